@@ -1,0 +1,37 @@
+// The task both programs work on: the two file names each program spells, the
+// sequence rule a[i] = a[i-1] + a[i-2] and the Fibonacci numbers behind the
+// coefficient identity a[N] = F(N-2) * a[1] + F(N-1) * a[2].
+#pragma once
+
+#include <cstdint>
+
+namespace task {
+
+// Task file and answer file, as the solver and the checker spell them. Each
+// pair names one file: names meet without regard to letter case (FindEntry).
+inline constexpr char kSolverTaskName[] = "korvale.in";
+inline constexpr char kSolverAnswerName[] = "korvale.out";
+inline constexpr char kCheckerTaskName[] = "Korvale.IN";
+inline constexpr char kCheckerAnswerName[] = "Korvale.OUT";
+
+// The sequence rule: the term that follows a and b.
+constexpr uint64_t NextTerm(uint64_t a, uint64_t b) { return a + b; }
+
+// F(k) with F(0) = 0, F(1) = 1; exact for k <= 93, the last that fits 64 bits.
+constexpr uint64_t Fib(uint32_t k) {
+  uint64_t a = 0;
+  uint64_t b = 1;
+  for (uint32_t i = 0; i < k; ++i) {
+    const uint64_t next = NextTerm(a, b);
+    a = b;
+    b = next;
+  }
+  return a;
+}
+
+// The largest index whose F still fits a signed 32-bit M: F(46) = 1836311903.
+// Past it, F(N) (the smallest a[N], reached from a[1] = a[2] = 1) exceeds every
+// M either program reads into a signed cell.
+inline constexpr int32_t kLastIndexBelowInt32 = 46;
+
+}  // namespace task
