@@ -1,0 +1,56 @@
+// Runs a built program as a judge does: in a fresh temporary directory that
+// holds the files of the run, with no arguments, and with its standard output
+// and standard error captured byte for byte.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+namespace judge {
+
+// A fresh temporary directory, removed with everything in it at the end.
+class Dir {
+ public:
+  Dir();
+  ~Dir();
+  Dir(const Dir&) = delete;
+  Dir& operator=(const Dir&) = delete;
+
+  const std::string& path() const { return path_; }
+  std::string At(const std::string& name) const { return path_ + "/" + name; }
+  void Put(const std::string& name, const std::string& bytes) const;
+  std::string Get(const std::string& name) const;
+  bool Has(const std::string& name) const;
+  // The names of the directory's entries, sorted, joined by spaces.
+  std::string Listing() const;
+
+ private:
+  std::string path_;
+};
+
+enum class Output {
+  kCapture,  // a pipe read to the end
+  kDevFull,  // /dev/full: every write fails with ENOSPC
+  kClosed,   // not open at all
+  kBrokenPipe  // a pipe whose reading end is already closed
+};
+
+struct Options {
+  Output stdout_to = Output::kCapture;
+  // Sent once the program has started and blocks (0 sends nothing).
+  int signal_when_blocked = 0;
+  // A limit on open files (0 leaves the limit alone).
+  int open_file_limit = 0;
+};
+
+struct Outcome {
+  int status = -1;      // exit status, or -1 when a signal killed it
+  int signal = 0;       // the killing signal, 0 if it exited
+  std::string out;      // standard output bytes
+  std::string err;      // standard error bytes
+};
+
+Outcome Run(const std::string& program, const Dir& dir, const Options& options = {});
+
+}  // namespace judge

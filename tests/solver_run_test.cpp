@@ -1,0 +1,156 @@
+// The built solver, run as a judge runs it.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "tests/judge.h"
+
+namespace {
+
+const std::string kSolver = SOLVER_PATH;
+
+struct AnswerCase {
+  const char* task;
+  const char* answer;
+};
+
+TEST(SolverRun, WritesTheAnswerFile) {
+  const AnswerCase cases[] = {
+      {"4 5\r\n", "2\r\n1 2\r\n"},
+      {"3 5\r\n", "4\r\n1 4\r\n"},
+      {"5 7\r\n", "1\r\n2 1\r\n"},
+      {"3 1\r\n", "0\r\n"},
+      {"46 1836311903\r\n", "1\r\n1 1\r\n"},
+      {"46 2147483647\r\n", "0\r\n"},
+      {"30 1664080\r\n", "1\r\n2 2\r\n"},
+      {"4\r\n\r\n5\r\n", "2\r\n1 2\r\n"},
+      {"46", "0\r\n"},
+      {"2147483647 2147483647", "0\r\n"},
+      {"4 -5", "0\r\n"},
+      {"4 5 garbage after M", "2\r\n1 2\r\n"},
+  };
+  for (const AnswerCase& c : cases) {
+    judge::Dir dir;
+    dir.Put("korvale.in", c.task);
+    const judge::Outcome run = judge::Run(kSolver, dir);
+    EXPECT_EQ(run.status, 0) << c.task;
+    EXPECT_EQ(run.out, "") << c.task;
+    EXPECT_EQ(run.err, "") << c.task;
+    EXPECT_EQ(dir.Get("korvale.out"), c.answer) << c.task;
+    EXPECT_EQ(dir.Listing(), "korvale.in korvale.out") << c.task;
+  }
+}
+
+struct FailureCase {
+  const char* task;  // nullptr: no task file
+  const char* message;
+  int status;
+};
+
+TEST(SolverRun, FailuresEndWithTheirRuntimeError) {
+  const FailureCase cases[] = {
+      {nullptr, "Runtime error 002 at 0000:0043.\r\n", 2},
+      {"x 5\r\n", "Runtime error 106 at 0000:006A.\r\n", 106},
+      {"12a 5\r\n", "Runtime error 106 at 0000:006A.\r\n", 106},
+      {"4 2147483648\r\n", "Runtime error 106 at 0000:006A.\r\n", 106},
+      {"2 5\r\n", "Runtime error 200 at 0001:019C.\r\n", 200},
+      {"", "Runtime error 200 at 0001:019C.\r\n", 200},
+      {"-7 0\r\n", "Runtime error 200 at 0001:019C.\r\n", 200},
+  };
+  for (const FailureCase& c : cases) {
+    judge::Dir dir;
+    if (c.task != nullptr) dir.Put("korvale.in", c.task);
+    const judge::Outcome run = judge::Run(kSolver, dir);
+    EXPECT_EQ(run.status, c.status) << (c.task ? c.task : "(none)");
+    EXPECT_EQ(run.out, c.message) << (c.task ? c.task : "(none)");
+    EXPECT_TRUE(dir.Has("korvale.out"));
+    EXPECT_EQ(dir.Get("korvale.out"), "") << "the message never goes into the answer file";
+  }
+}
+
+TEST(SolverRun, FullDiskShowsAtTheCloseOfTheAnswerFile) {
+  judge::Dir dir;
+  dir.Put("korvale.in", "4 5\r\n");
+  ASSERT_EQ(symlink("/dev/full", dir.At("korvale.out").c_str()), 0);
+  const judge::Outcome run = judge::Run(kSolver, dir);
+  EXPECT_EQ(run.status, 101);
+  EXPECT_EQ(run.out, "Runtime error 101 at 0000:0129.\r\n");
+}
+
+TEST(SolverRun, DirectoriesInPlaceOfTheFilesAreRefusedAccess) {
+  {
+    judge::Dir dir;
+    ASSERT_EQ(mkdir(dir.At("korvale.in").c_str(), 0700), 0);
+    const judge::Outcome run = judge::Run(kSolver, dir);
+    EXPECT_EQ(run.status, 5);
+    EXPECT_EQ(run.out, "Runtime error 005 at 0000:0043.\r\n");
+  }
+  {
+    // The answer file cannot be created: the task file (a FIFO with no
+    // writer, which would block an open) is never opened.
+    judge::Dir dir;
+    ASSERT_EQ(mkdir(dir.At("korvale.out").c_str(), 0700), 0);
+    ASSERT_EQ(mkfifo(dir.At("korvale.in").c_str(), 0600), 0);
+    const judge::Outcome run = judge::Run(kSolver, dir);
+    EXPECT_EQ(run.status, 5);
+    EXPECT_EQ(run.out, "Runtime error 005 at 0000:0025.\r\n");
+  }
+}
+
+TEST(SolverRun, NamesMeetWithoutRegardToLetterCase) {
+  judge::Dir dir;
+  dir.Put("Korvale.IN", "4 5\r\n");
+  dir.Put("Korvale.OUT", "stale answer from an earlier run, longer than the new one\r\n");
+  const judge::Outcome run = judge::Run(kSolver, dir);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(dir.Get("Korvale.OUT"), "2\r\n1 2\r\n");
+  EXPECT_EQ(dir.Listing(), "Korvale.IN Korvale.OUT");
+
+  // Several case variants and no exact one: the smallest in byte order.
+  judge::Dir several;
+  several.Put("KORVALE.IN", "3 5\r\n");
+  several.Put("korvale.IN", "4 5\r\n");
+  EXPECT_EQ(judge::Run(kSolver, several).status, 0);
+  EXPECT_EQ(several.Get("korvale.out"), "4\r\n1 4\r\n");
+
+  // The exact spelling wins over a variant.
+  judge::Dir exact;
+  exact.Put("KORVALE.IN", "3 5\r\n");
+  exact.Put("korvale.in", "4 5\r\n");
+  EXPECT_EQ(judge::Run(kSolver, exact).status, 0);
+  EXPECT_EQ(exact.Get("korvale.out"), "2\r\n1 2\r\n");
+}
+
+TEST(SolverRun, KeyboardBreakEndsWithStatus255AndNoMessage) {
+  judge::Dir dir;
+  ASSERT_EQ(mkfifo(dir.At("korvale.in").c_str(), 0600), 0);
+  judge::Options options;
+  options.signal_when_blocked = SIGINT;
+  const judge::Outcome run = judge::Run(kSolver, dir, options);
+  EXPECT_EQ(run.signal, 0);
+  EXPECT_EQ(run.status, 255);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(dir.Get("korvale.out"), "");
+}
+
+TEST(SolverRun, BrokenOrClosedStandardOutputNeverKillsIt) {
+  for (const judge::Output to : {judge::Output::kBrokenPipe, judge::Output::kClosed, judge::Output::kDevFull}) {
+    judge::Dir dir;
+    judge::Options options;
+    options.stdout_to = to;
+    const judge::Outcome run = judge::Run(kSolver, dir, options);
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(dir.Get("korvale.out"), "");
+  }
+  // With standard output closed, the answer file does not take its place.
+  judge::Dir dir;
+  dir.Put("korvale.in", "x\r\n");
+  judge::Options options;
+  options.stdout_to = judge::Output::kClosed;
+  EXPECT_EQ(judge::Run(kSolver, dir, options).status, 106);
+  EXPECT_EQ(dir.Get("korvale.out"), "");
+}
+
+}  // namespace
