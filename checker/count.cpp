@@ -32,25 +32,18 @@ int64_t StoreInt64(Extended x) {
   return value;
 }
 
-Extended Add(Extended a, Extended b) {
-  asm volatile("fadd %%st(1), %%st\n\tfwait" : "=t"(a) : "0"(a), "u"(b));
-  return a;
-}
-
-Extended Sub(Extended a, Extended b) {
-  asm volatile("fsub %%st(1), %%st\n\tfwait" : "=t"(a) : "0"(a), "u"(b));
-  return a;
-}
-
-Extended Mul(Extended a, Extended b) {
-  asm volatile("fmul %%st(1), %%st\n\tfwait" : "=t"(a) : "0"(a), "u"(b));
-  return a;
-}
-
-Extended Div(Extended a, Extended b) {
-  asm volatile("fdiv %%st(1), %%st\n\tfwait" : "=t"(a) : "0"(a), "u"(b));
-  return a;
-}
+// One arithmetic instruction with st(0) = a as destination and st(1) = b as
+// source: a + b, a - b, a * b, a / b.
+#define CHECKER_X87_ARITHMETIC(name, instruction)                                      \
+  Extended name(Extended a, Extended b) {                                              \
+    asm volatile(instruction " %%st(1), %%st\n\tfwait" : "=t"(a) : "0"(a), "u"(b)); \
+    return a;                                                                          \
+  }
+CHECKER_X87_ARITHMETIC(Add, "fadd")
+CHECKER_X87_ARITHMETIC(Sub, "fsub")
+CHECKER_X87_ARITHMETIC(Mul, "fmul")
+CHECKER_X87_ARITHMETIC(Div, "fdiv")
+#undef CHECKER_X87_ARITHMETIC
 
 Extended Abs(Extended a) {
   asm volatile("fabs" : "=t"(a) : "0"(a));
