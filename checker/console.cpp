@@ -179,7 +179,7 @@ size_t CStringLength(const char* text) {
   return length;
 }
 
-void WriteLine(const char* line, size_t length) { Ignore(write(kStandardError, line, length)); }
+void WriteStandardError(const char* line, size_t length) { Ignore(write(kStandardError, line, length)); }
 
 void PutHexWord(uint16_t word, char* at) {
   for (unsigned i = 0; i < 4; ++i) at[i] = "0123456789ABCDEF"[(static_cast<unsigned>(word) >> (12 - 4 * i)) & 0xFu];
@@ -238,7 +238,7 @@ void WriteErrorFile(uint8_t e, Location where) {
   if (ending != 0) _exit(e);
   ending = 1;
   WriteErrorFile(e, where);
-  WriteLine(kNotice, sizeof kNotice - 1);
+  WriteStandardError(kNotice, sizeof kNotice - 1);
   EndRun(e);
 }
 
@@ -254,7 +254,7 @@ void WriteErrorFile(uint8_t e, Location where) {
 
 [[noreturn]] void EndInterrupted(const char* line, size_t length, Location where) {
   if (ending != 0) _exit(kStatusInterrupted);
-  WriteLine(line, length);
+  WriteStandardError(line, length);
   ErrorStop(kStatusInterrupted, where);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "checker/count.h"
+#include "checker/driver.h"
 #include "task/task.h"
 
 namespace {
@@ -123,6 +124,8 @@ TEST_F(ExpectedPairCountTest, NoPairFromIndex48OnOrForMZero) {
     for (const uint32_t m : {1u, 2971215073u, 4294967295u}) EXPECT_EQ(checker::ExpectedPairCount(n, m), 0u) << n;
   }
   for (const uint16_t n : {uint16_t{4}, uint16_t{5}, uint16_t{46}, uint16_t{47}, uint16_t{48}}) EXPECT_EQ(checker::ExpectedPairCount(n, 0), 0u) << n;
+  // The driver's rule for N = 3, which the closed form leaves to it.
+  for (const uint32_t m : {0u, 1u, 5u, 4294967295u}) EXPECT_EQ(checker::ExpectedCount(3, m), m == 0 ? 0u : m - 1);
 }
 
 TEST(ExpectedPairCountDeathTest, IndexBelow4TrapsUnderTheCheckersControlWord) {
