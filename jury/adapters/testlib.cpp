@@ -1,0 +1,46 @@
+// The checker for testlib-based systems (Polygon, Codeforces, ejudge):
+//   check <input> <output> <answer>
+// Exit status 0: the checker passed the contestant's output; 1: it rejected
+// it; 3: the checker failed. The verdict and its reason go to standard error
+// in testlib's words ("ok", "wrong answer", "FAIL"). The jury's answer is not
+// needed: the checker works the answer out on its own.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "checker/driver.h"
+#include "jury/adapters/core.h"
+
+namespace {
+
+constexpr int kOk = 0;
+constexpr int kWrongAnswer = 1;
+constexpr int kFail = 3;
+
+[[noreturn]] void Finish(const jury::Verdict& verdict) {
+  const char* word = "FAIL ";
+  int status = kFail;
+  if (verdict.outcome == jury::Outcome::kPassed) {
+    word = "ok ";
+    status = kOk;
+  } else if (verdict.outcome == jury::Outcome::kRejected) {
+    word = "wrong answer ";
+    status = kWrongAnswer;
+  }
+  char line[sizeof "wrong answer " + jury::kMessageRoom];
+  const size_t word_length = std::strlen(word);
+  std::memcpy(line, word, word_length);
+  std::memcpy(line + word_length, verdict.message, std::strlen(verdict.message) + 1);
+  jury::WriteLine(2, line);
+  _exit(status);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4) Finish({jury::Outcome::kJudgeError, "usage: check <input> <output> <answer>"});
+  const int output = open(argv[2], O_RDONLY | O_CLOEXEC);
+  if (output < 0) Finish({jury::Outcome::kJudgeError, "cannot open the contestant output"});
+  Finish(jury::Judge(argv[1], output, checker::RunChecker, argv[0]));
+}
