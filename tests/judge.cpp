@@ -109,6 +109,15 @@ Outcome Run(const std::string& program, const Dir& dir, const Options& options) 
   if (pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("pipe failed");
   if (options.stdout_to == Output::kBrokenPipe) close(out[0]);
 
+  // Made before the fork: the child only calls what is safe after one.
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (const char* const* arg = options.args; arg != nullptr && *arg != nullptr; ++arg) {
+    argv.push_back(const_cast<char*>(*arg));
+  }
+  argv.push_back(nullptr);
+  char* const no_environment[] = {nullptr};
+  char* const* envp = options.env != nullptr ? const_cast<char* const*>(options.env) : no_environment;
+
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
@@ -139,9 +148,7 @@ Outcome Run(const std::string& program, const Dir& dir, const Options& options) 
       const rlimit r{limit, limit};
       setrlimit(RLIMIT_NOFILE, &r);
     }
-    char* const argv[] = {const_cast<char*>(program.c_str()), nullptr};
-    char* const envp[] = {nullptr};
-    execve(program.c_str(), argv, envp);
+    execve(program.c_str(), argv.data(), envp);
     _exit(127);
   }
   close(out[1]);

@@ -44,6 +44,12 @@ struct Options {
   int open_file_limit = 0;
   // The file standard input reads (nullptr: /dev/null).
   const char* stdin_path = nullptr;
+  // The arguments after the program's path, ended by a nullptr (nullptr:
+  // none).
+  const char* const* args = nullptr;
+  // The environment, "NAME=value" entries ended by a nullptr (nullptr: an
+  // empty one).
+  const char* const* env = nullptr;
 };
 
 struct Outcome {
