@@ -1,0 +1,89 @@
+// The input validator: a test input is exactly one line "N M" ended by CR
+// LF, N and M in decimal with no sign and no leading zeros, 3 <= N <= 46 and
+// 1 <= M <= 2147483647. Reads the input on standard input; exit status 42
+// when it is valid, 43 with the reason on standard output when it is not.
+// Arguments are ignored.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+constexpr int kValid = 42;
+constexpr int kInvalid = 43;
+
+constexpr uint64_t kLowestN = 3;
+constexpr uint64_t kHighestN = 46;
+constexpr uint64_t kLowestM = 1;
+constexpr uint64_t kHighestM = 2147483647;
+
+// Room for more bytes than any valid input has: an input that fills it is
+// too long.
+constexpr size_t kInputRoom = 32;
+uint8_t input[kInputRoom];
+size_t input_length = 0;
+size_t at = 0;
+
+struct Field {
+  uint64_t lowest;
+  uint64_t highest;
+  const char* missing;
+  const char* leading_zero;
+  const char* out_of_range;
+};
+
+constexpr Field kN{kLowestN, kHighestN, "N is missing or is not a decimal number\n", "N has a leading zero\n",
+                   "N is not between 3 and 46\n"};
+constexpr Field kM{kLowestM, kHighestM, "M is missing or is not a decimal number\n", "M has a leading zero\n",
+                   "M is not between 1 and 2147483647\n"};
+
+[[noreturn]] void Reject(const char* reason) {
+  const ssize_t ignored = write(1, reason, std::strlen(reason));
+  (void)ignored;
+  _exit(kInvalid);
+}
+
+void ReadInput() {
+  while (input_length < kInputRoom) {
+    const ssize_t got = read(0, input + input_length, kInputRoom - input_length);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) Reject("the input cannot be read\n");
+    if (got == 0) return;
+    input_length += static_cast<size_t>(got);
+  }
+  Reject("the input is longer than one line \"N M\"\n");
+}
+
+bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
+
+void Number(const Field& field) {
+  if (at == input_length || !IsDigit(input[at])) Reject(field.missing);
+  if (input[at] == '0' && at + 1 < input_length && IsDigit(input[at + 1])) Reject(field.leading_zero);
+  uint64_t value = 0;
+  for (; at < input_length && IsDigit(input[at]); ++at) {
+    value = value * 10u + static_cast<uint64_t>(input[at] - '0');
+    if (value > field.highest) Reject(field.out_of_range);
+  }
+  if (value < field.lowest) Reject(field.out_of_range);
+}
+
+void Expect(uint8_t byte, const char* reason) {
+  if (at == input_length || input[at] != byte) Reject(reason);
+  ++at;
+}
+
+}  // namespace
+
+int main() {
+  ReadInput();
+  Number(kN);
+  Expect(' ', "N is not followed by one space\n");
+  Number(kM);
+  Expect('\r', "M is not followed by CR LF\n");
+  Expect('\n', "M is not followed by CR LF\n");
+  if (at != input_length) Reject("the line \"N M\" is followed by more input\n");
+  return kValid;
+}
