@@ -34,4 +34,10 @@ constexpr uint64_t Fib(uint32_t k) {
 // M either program reads into a signed cell.
 inline constexpr int32_t kLastIndexBelowInt32 = 46;
 
+// The range of the task's inputs: 3 <= N <= 46 and 1 <= M <= 2147483647.
+inline constexpr int32_t kLowestIndex = 3;
+inline constexpr int32_t kHighestIndex = kLastIndexBelowInt32;
+inline constexpr int32_t kLowestValue = 1;
+inline constexpr int32_t kHighestValue = 2147483647;
+
 }  // namespace task

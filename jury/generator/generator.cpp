@@ -26,9 +26,7 @@ namespace {
 constexpr int kDone = 0;
 constexpr int kFailed = 1;
 
-constexpr int32_t kLowestN = 3;
-constexpr int32_t kHighestN = 46;
-constexpr uint64_t kHighestM = 2147483647;
+constexpr uint64_t kHighestM = task::kHighestValue;
 
 [[noreturn]] void Fail(const char* what, const char* detail) {
   std::fprintf(stderr, "generator: %s%s%s\n", what, detail[0] != '\0' ? ": " : "", detail);
@@ -70,7 +68,7 @@ void MakeDir(const char* path) {
 }
 
 void WriteTest(const char* group, const char* name, uint64_t n, uint64_t m) {
-  if (m < 1 || m > kHighestM) Fail("a test outside the task's range", name);
+  if (m < task::kLowestValue || m > kHighestM) Fail("a test outside the task's range", name);
   if (AlreadyWritten(n, m)) return;
   if (written == kMostTests) Fail("too many tests", name);
   written_n[written] = n;
@@ -123,12 +121,12 @@ int main(int argc, char** argv) {
   WriteTest("sample", "2-one-pair", 5, 7);
   WriteTest("sample", "3-no-pair", 3, 1);
 
-  for (int32_t n = kLowestN; n <= kHighestN; ++n) {
+  for (int32_t n = task::kLowestIndex; n <= task::kHighestIndex; ++n) {
     const uint64_t fib_n = task::Fib(static_cast<uint32_t>(n));
     WriteSecret(n, "fib", fib_n);
     WriteSecret(n, "below-fib", fib_n - 1);
     WriteSecret(n, "max", kHighestM);
-    if (n > kLowestN) {
+    if (n > task::kLowestIndex) {
       const uint64_t divisor = task::Fib(static_cast<uint32_t>(n % 2 == 0 ? n - 1 : n - 2));
       WriteSecret(n, "exact", divisor * RandomUpTo(kHighestM / divisor));
     }

@@ -10,15 +10,12 @@
 #include <cstdint>
 #include <cstring>
 
+#include "task/task.h"
+
 namespace {
 
 constexpr int kValid = 42;
 constexpr int kInvalid = 43;
-
-constexpr uint64_t kLowestN = 3;
-constexpr uint64_t kHighestN = 46;
-constexpr uint64_t kLowestM = 1;
-constexpr uint64_t kHighestM = 2147483647;
 
 // Room for more bytes than any valid input has: an input that fills it is
 // too long.
@@ -35,10 +32,10 @@ struct Field {
   const char* out_of_range;
 };
 
-constexpr Field kN{kLowestN, kHighestN, "N is missing or is not a decimal number\n", "N has a leading zero\n",
-                   "N is not between 3 and 46\n"};
-constexpr Field kM{kLowestM, kHighestM, "M is missing or is not a decimal number\n", "M has a leading zero\n",
-                   "M is not between 1 and 2147483647\n"};
+constexpr Field kN{task::kLowestIndex, task::kHighestIndex, "N is missing or is not a decimal number\n",
+                   "N has a leading zero\n", "N is not between 3 and 46\n"};
+constexpr Field kM{task::kLowestValue, task::kHighestValue, "M is missing or is not a decimal number\n",
+                   "M has a leading zero\n", "M is not between 1 and 2147483647\n"};
 
 [[noreturn]] void Reject(const char* reason) {
   const ssize_t ignored = write(1, reason, std::strlen(reason));
