@@ -44,95 +44,75 @@ const Case kCases[] = {
     {"checker's abnormal end", "2 5\r\n", "0\r\n", Expect::kJudgeError, kFloatingPointEnd},
 };
 
-// How one judging system calls its entry and what it sees.
-class Protocol {
- public:
-  virtual ~Protocol() = default;
-  virtual const char* Name() const = 0;
-  // Runs the entry on the files "task" and "answer" of `files`, with
-  // $TMPDIR set to `tmp`, and checks what the system sees.
-  virtual void Check(const judge::Dir& files, const judge::Dir& tmp, Expect expect, const std::string& message,
-                     const std::string& label) const = 0;
-
- protected:
-  static judge::Outcome Launch(const char* program, const judge::Dir& files, const judge::Dir& tmp,
-                               const char* const* args, const char* stdin_path = nullptr) {
-    const std::string tmpdir = "TMPDIR=" + tmp.path();
-    const char* const env[] = {tmpdir.c_str(), nullptr};
-    judge::Options options;
-    options.args = args;
-    options.env = env;
-    options.stdin_path = stdin_path;
-    return judge::Run(program, files, options);
-  }
+// How one judging system calls its entry and what it sees, for each of the
+// three outcomes in the order of Expect.
+struct Protocol {
+  const char* name;
+  const char* program;
+  enum { kKattis, kTestlib, kCms } calling;
+  int status[3];
+  const char* out[3];
+  const char* err_before_message[3];  // nullptr: standard error stays empty
 };
 
-class Kattis : public Protocol {
- public:
-  const char* Name() const override { return "Kattis"; }
-  void Check(const judge::Dir& files, const judge::Dir& tmp, Expect expect, const std::string& message,
-             const std::string& label) const override {
-    // The feedback directory comes with its trailing "/" or without.
-    for (const char* slash : {"/", ""}) {
-      const std::string input = files.At("task");
-      const std::string feedback = files.At("feedback") + slash;
-      const char* const args[] = {input.c_str(), input.c_str(), feedback.c_str(), nullptr};
+const Protocol kProtocols[] = {
+    {"Kattis", KATTIS_CHECKER_PATH, Protocol::kKattis, {42, 43, 1}, {"", "", ""}, {nullptr, nullptr, ""}},
+    {"testlib", TESTLIB_CHECKER_PATH, Protocol::kTestlib, {0, 1, 3}, {"", "", ""}, {"ok ", "wrong answer ", "FAIL "}},
+    {"CMS", CMS_CHECKER_PATH, Protocol::kCms, {0, 0, 1}, {"1.0\n", "0.0\n", ""}, {"", "", ""}},
+};
+
+// Runs the entry on the files "task" and "answer" of `files` with $TMPDIR
+// set to `tmp` and checks what the system sees. Kattis gets the feedback
+// directory "feedback" with the trailing "/" given by `slash` or without.
+void Check(const Protocol& protocol, const judge::Dir& files, const judge::Dir& tmp, const char* slash,
+           Expect expect, const std::string& message, const std::string& label) {
+  const std::string input = files.At("task");
+  const std::string output = files.At("answer");
+  const std::string feedback = files.At("feedback") + slash;
+  const char* const kattis[] = {input.c_str(), input.c_str(), feedback.c_str(), nullptr};
+  const char* const testlib[] = {input.c_str(), output.c_str(), input.c_str(), nullptr};
+  const char* const cms[] = {input.c_str(), input.c_str(), output.c_str(), nullptr};
+  const std::string tmpdir = "TMPDIR=" + tmp.path();
+  const char* const env[] = {tmpdir.c_str(), nullptr};
+  judge::Options options;
+  options.env = env;
+  switch (protocol.calling) {
+    case Protocol::kKattis:
+      options.args = kattis;
+      options.stdin_path = output.c_str();
       files.Put("feedback/judgemessage.txt", "stale");
-      const judge::Outcome run = Launch(KATTIS_CHECKER_PATH, files, tmp, args, files.At("answer").c_str());
-      EXPECT_EQ(run.status, expect == Expect::kPassed ? 42 : expect == Expect::kRejected ? 43 : 1) << label;
-      EXPECT_EQ(files.Get("feedback/judgemessage.txt"), message + "\n") << label;
-      EXPECT_EQ(run.err, expect == Expect::kJudgeError ? message + "\n" : "") << label;
-      EXPECT_EQ(run.out, "") << label;
-    }
+      break;
+    case Protocol::kTestlib:
+      options.args = testlib;
+      break;
+    case Protocol::kCms:
+      options.args = cms;
+      break;
   }
-};
-
-class Testlib : public Protocol {
- public:
-  const char* Name() const override { return "testlib"; }
-  void Check(const judge::Dir& files, const judge::Dir& tmp, Expect expect, const std::string& message,
-             const std::string& label) const override {
-    const std::string input = files.At("task");
-    const std::string output = files.At("answer");
-    const char* const args[] = {input.c_str(), output.c_str(), input.c_str(), nullptr};
-    const judge::Outcome run = Launch(TESTLIB_CHECKER_PATH, files, tmp, args);
-    const char* word = expect == Expect::kPassed ? "ok " : expect == Expect::kRejected ? "wrong answer " : "FAIL ";
-    EXPECT_EQ(run.status, expect == Expect::kPassed ? 0 : expect == Expect::kRejected ? 1 : 3) << label;
-    EXPECT_EQ(run.err, word + message + "\n") << label;
-    EXPECT_EQ(run.out, "") << label;
+  const judge::Outcome run = judge::Run(protocol.program, files, options);
+  const size_t i = static_cast<size_t>(expect);
+  const char* before = protocol.err_before_message[i];
+  EXPECT_EQ(run.status, protocol.status[i]) << label;
+  EXPECT_EQ(run.out, protocol.out[i]) << label;
+  EXPECT_EQ(run.err, before == nullptr ? "" : before + message + "\n") << label;
+  if (protocol.calling == Protocol::kKattis) {
+    EXPECT_EQ(files.Get("feedback/judgemessage.txt"), message + "\n") << label;
   }
-};
-
-class Cms : public Protocol {
- public:
-  const char* Name() const override { return "CMS"; }
-  void Check(const judge::Dir& files, const judge::Dir& tmp, Expect expect, const std::string& message,
-             const std::string& label) const override {
-    const std::string input = files.At("task");
-    const std::string output = files.At("answer");
-    const char* const args[] = {input.c_str(), input.c_str(), output.c_str(), nullptr};
-    const judge::Outcome run = Launch(CMS_CHECKER_PATH, files, tmp, args);
-    EXPECT_EQ(run.status, expect == Expect::kJudgeError ? 1 : 0) << label;
-    EXPECT_EQ(run.out, expect == Expect::kPassed ? "1.0\n" : expect == Expect::kRejected ? "0.0\n" : "") << label;
-    EXPECT_EQ(run.err, message + "\n") << label;
-  }
-};
-
-const Kattis kKattis;
-const Testlib kTestlib;
-const Cms kCms;
-const Protocol* const kProtocols[] = {&kKattis, &kTestlib, &kCms};
+}
 
 void CheckAll(const std::string& task, const std::string& answer, Expect expect, const std::string& message,
               const std::string& label) {
-  for (const Protocol* protocol : kProtocols) {
-    judge::Dir files;
-    judge::Dir tmp;
-    files.Put("task", task);
-    files.Put("answer", answer);
-    mkdir(files.At("feedback").c_str(), 0700);
-    protocol->Check(files, tmp, expect, message, std::string(protocol->Name()) + ": " + label);
-    EXPECT_EQ(tmp.Listing(), "") << protocol->Name() << ": " << label << ": a private directory was left";
+  for (const Protocol& protocol : kProtocols) {
+    for (const char* slash : {"", "/"}) {
+      if (protocol.calling != Protocol::kKattis && slash[0] != '\0') continue;
+      judge::Dir files;
+      judge::Dir tmp;
+      files.Put("task", task);
+      files.Put("answer", answer);
+      mkdir(files.At("feedback").c_str(), 0700);
+      Check(protocol, files, tmp, slash, expect, message, std::string(protocol.name) + slash + ": " + label);
+      EXPECT_EQ(tmp.Listing(), "") << protocol.name << ": " << label << ": a private directory was left";
+    }
   }
 }
 
@@ -167,8 +147,9 @@ TEST(JuryProtocol, MissingArgumentsOrFilesAreJudgeErrors) {
       {KATTIS_CHECKER_PATH, too_few, 1, "usage: run <input> <judge_answer> <feedback_dir> < team_output\n"},
       {TESTLIB_CHECKER_PATH, too_few, 3, "FAIL usage: check <input> <output> <answer>\n"},
       {CMS_CHECKER_PATH, too_few, 1, "usage: checker <input> <correct_output> <contestant_output>\n"},
-      {TESTLIB_CHECKER_PATH, missing_output, 3, "FAIL cannot open the contestant output\n"},
-      {CMS_CHECKER_PATH, missing_output, 1, "cannot open the contestant output\n"},
+      {TESTLIB_CHECKER_PATH, missing_output, 3,
+       "FAIL jury adapter: cannot open the contestant output: No such file or directory\n"},
+      {CMS_CHECKER_PATH, missing_output, 1, "jury adapter: cannot open the contestant output: No such file or directory\n"},
   };
   for (const auto& c : cases) {
     judge::Options options;

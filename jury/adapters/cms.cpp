@@ -5,7 +5,6 @@
 // of the checker ends with a nonzero exit status, and CMS reports it as such.
 // The correct output is not needed: the checker works the answer out on its
 // own.
-#include <fcntl.h>
 #include <unistd.h>
 
 #include "checker/driver.h"
@@ -35,7 +34,5 @@ constexpr int kFailed = 1;
 
 int main(int argc, char** argv) {
   if (argc < 4) Finish({jury::Outcome::kJudgeError, "usage: checker <input> <correct_output> <contestant_output>"});
-  const int output = open(argv[3], O_RDONLY | O_CLOEXEC);
-  if (output < 0) Finish({jury::Outcome::kJudgeError, "cannot open the contestant output"});
-  Finish(jury::Judge(argv[1], output, checker::RunChecker, argv[0]));
+  Finish(jury::JudgeFile(argv[1], argv[3], checker::RunChecker, argv[0]));
 }

@@ -320,6 +320,14 @@ Verdict Judge(const char* input_path, int output_fd, CheckerEntry checker, const
   return v;
 }
 
+Verdict JudgeFile(const char* input_path, const char* output_path, CheckerEntry checker, const char* program_path) {
+  const int output = open(output_path, O_RDONLY | O_CLOEXEC);
+  if (output < 0) return Failed("cannot open the contestant output", errno);
+  const Verdict v = Judge(input_path, output, checker, program_path);
+  close(output);
+  return v;
+}
+
 void WriteLine(int fd, const char* text) {
   if (WriteAll(fd, text, std::strlen(text))) WriteAll(fd, "\n", 1);
 }

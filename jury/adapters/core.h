@@ -54,6 +54,9 @@ using CheckerEntry = void (*)(const char* program_path);
 // on to the checker.
 Verdict Judge(const char* input_path, int output_fd, CheckerEntry checker, const char* program_path);
 
+// The same for an output in the file `output_path`.
+Verdict JudgeFile(const char* input_path, const char* output_path, CheckerEntry checker, const char* program_path);
+
 // Writes `text` and a line feed to `fd`, ignoring a refusal: the entries'
 // messages go where their judging system looks for them, and a stream that
 // refuses leaves them nowhere else to go.

@@ -4,7 +4,6 @@
 // it; 3: the checker failed. The verdict and its reason go to standard error
 // in testlib's words ("ok", "wrong answer", "FAIL"). The jury's answer is not
 // needed: the checker works the answer out on its own.
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -40,7 +39,5 @@ constexpr int kFail = 3;
 
 int main(int argc, char** argv) {
   if (argc < 4) Finish({jury::Outcome::kJudgeError, "usage: check <input> <output> <answer>"});
-  const int output = open(argv[2], O_RDONLY | O_CLOEXEC);
-  if (output < 0) Finish({jury::Outcome::kJudgeError, "cannot open the contestant output"});
-  Finish(jury::Judge(argv[1], output, checker::RunChecker, argv[0]));
+  Finish(jury::JudgeFile(argv[1], argv[2], checker::RunChecker, argv[0]));
 }
