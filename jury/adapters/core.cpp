@@ -41,7 +41,7 @@ void Append(Message& m, const char* text, size_t count) {
 
 void Append(Message& m, const char* text) { Append(m, text, std::strlen(text)); }
 
-void AppendNumber(Message& m, unsigned value) {
+void AppendNumber(Message& m, uint32_t value) {
   char digits[12];
   size_t count = 0;
   do {
@@ -279,10 +279,10 @@ Verdict Interpret(const CheckerRun& run) {
   Message m{v.message, 0};
   if (WIFSIGNALED(status)) {
     Append(m, "checker killed by signal ");
-    AppendNumber(m, static_cast<unsigned>(WTERMSIG(status)));
+    AppendNumber(m, static_cast<uint32_t>(WTERMSIG(status)));
   } else if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
     Append(m, "checker ended with exit status ");
-    AppendNumber(m, static_cast<unsigned>(WEXITSTATUS(status)));
+    AppendNumber(m, static_cast<uint32_t>(WEXITSTATUS(status)));
   } else {
     Append(m, "checker printed no verdict");
   }
