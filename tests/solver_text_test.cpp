@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "solver/text.h"
 
@@ -122,6 +123,23 @@ TEST(ReadNumber, EndOfFileAndCtrlZReadZeroWithNoErrorAndStay) {
   EXPECT_EQ(stopped[0].value, 7);
   EXPECT_EQ(stopped[1].value, 0);
   EXPECT_EQ(stopped[2].value, 0);
+}
+
+TEST(ReadNumber, BlankRunsStopAtTheirFirstOtherByteWhereverItFalls) {
+  // Runs of every length around the whole blocks that are tested at once,
+  // each ended by a byte that stops it, or by the end of the bytes. Blanks
+  // lie past the end too: counting them would show a read beyond it.
+  for (const uint8_t blank : {uint8_t{' '}, uint8_t{'\t'}, uint8_t{0}, uint8_t{31}}) {
+    for (size_t run = 0; run <= 300; ++run) {
+      for (const int stop : {26, 33, int{'7'}, 0x80, 0xFF, -1}) {
+        std::vector<uint8_t> bytes(run, blank);
+        if (stop >= 0) bytes.push_back(static_cast<uint8_t>(stop));
+        bytes.resize(bytes.size() + 5, ' ');
+        ASSERT_EQ(solver::CountBlanks(bytes.data(), run + (stop >= 0 ? 1 : 0)), run)
+            << "run " << run << " stop " << stop;
+      }
+    }
+  }
 }
 
 TEST(ReadNumber, TokensAreCutAfter32Bytes) {
