@@ -159,7 +159,7 @@ namespace {
 // The task file is read through a buffer larger than the classic 128 bytes,
 // so that a huge file costs few system calls; the bytes still arrive in file
 // order, so nothing outside can tell.
-constexpr size_t kInputBufferSize = 128 * 1024;
+constexpr size_t kInputBufferSize = size_t{128} * 1024;
 // Answer bytes wait in a 128-byte buffer and reach the file when it fills or
 // at the close: every answer is shorter, so it is one write at the close.
 constexpr size_t kOutputBufferSize = 128;

@@ -21,7 +21,7 @@ struct MemorySource {
 ssize_t FillFromMemory(void* source, uint8_t* out, size_t room) {
   auto* memory = static_cast<MemorySource*>(source);
   const size_t n = std::min({room, memory->chunk, memory->bytes.size() - memory->at});
-  std::memcpy(out, memory->bytes.data() + memory->at, n);
+  std::copy_n(memory->bytes.data() + memory->at, n, out);
   memory->at += n;
   return static_cast<ssize_t>(n);
 }
@@ -95,7 +95,9 @@ TEST(ReadNumber, TokensGiveTheirValueOrCode106) {
 }
 
 TEST(ReadNumber, SeparatorsAreBytesUpTo32ExceptCtrlZ) {
-  const char* layouts[] = {"3 5\r\n", "3\r\n5\r\n", "\t3\t\t5", "\r\n\r\n3\r\n\r\n\r\n5", "\x01\x0c" "3\x1f\x00 5"};
+  // The last layout is two literals so that its hex escape stops before the 3.
+  const char* layouts[] = {"3 5\r\n", "3\r\n5\r\n", "\t3\t\t5", "\r\n\r\n3\r\n\r\n\r\n5",
+                           "\x01\x0c" "3\x1f\x00 5"};  // NOLINT(bugprone-suspicious-missing-comma)
   for (const char* layout : layouts) {
     const std::string bytes(layout, layout == layouts[4] ? 7 : std::strlen(layout));
     const auto reads = ReadAll(bytes, 2, 1);
