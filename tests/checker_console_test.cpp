@@ -95,6 +95,26 @@ TEST(ReadToken, SeparatorsAreExactlyTheFiveBytes) {
   }
 }
 
+TEST(ReadToken, SeparatorRunsStopAtTheirFirstTokenCharacterWhereverItFalls) {
+  // Runs of every length around the whole blocks that are tested at once,
+  // each ended by a token character, or by the end of the bytes. Separators
+  // lie past the end too: counting them would show a read beyond it.
+  for (const std::string& pattern : {" "s, "\t"s, "\r\n"s, "\x1a"s, "\t\t\r\n"s}) {
+    for (size_t run = 0; run <= 300; ++run) {
+      for (const int stop : {0, 11, 12, 27, 33, int{'7'}, 0x80, 0xFF, -1}) {
+        std::string bytes;
+        while (bytes.size() < run) bytes += pattern;
+        bytes.resize(run);
+        if (stop >= 0) bytes += static_cast<char>(stop);
+        const size_t length = bytes.size();
+        bytes += "     ";
+        ASSERT_EQ(checker::CountSeparators(reinterpret_cast<const uint8_t*>(bytes.data()), length), run)
+            << "run " << run << " stop " << stop;
+      }
+    }
+  }
+}
+
 TEST(WriteText, CountsUpToTheFirstNul) {
   const char passed[] = "Test passed";
   const char no_nul[4] = {'a', 'b', 'c', 'd'};
