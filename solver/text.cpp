@@ -47,7 +47,9 @@ constexpr uint8_t kSpace = 32;
 
 }  // namespace
 
-size_t CountBlanks(const uint8_t* bytes, size_t length) {
+// Two copies are built, for processors with AVX2 and for all others, and the
+// one that fits is chosen as the program starts.
+__attribute__((target_clones("avx2", "default"))) size_t CountBlanks(const uint8_t* bytes, size_t length) {
   // Whole blocks first: the largest byte of a block and whether it holds a
   // 26, found with no early exit, which the compiler turns into vector max
   // and min instructions; a long run of blanks then costs little more than
