@@ -26,7 +26,7 @@ ssize_t FillFromMemory(void* source, uint8_t* out, size_t room) {
   auto* memory = static_cast<MemorySource*>(source);
   if (memory->at >= memory->fail_at) return -1;
   const size_t n = std::min({room, memory->chunk, memory->bytes.size() - memory->at, memory->fail_at - memory->at});
-  std::memcpy(out, memory->bytes.data() + memory->at, n);
+  std::copy_n(memory->bytes.data() + memory->at, n, out);
   memory->at += n;
   return static_cast<ssize_t>(n);
 }

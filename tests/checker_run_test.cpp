@@ -234,7 +234,7 @@ TEST(CheckerRun, DiagnosticFileReplacesWhatStandsThere) {
 
 // The judging run: the solver writes the answer, the checker accepts it.
 TEST(CheckerRun, PassesTheSolversAnswers) {
-  std::mt19937 random(20240611);
+  std::mt19937 random(20240611);  // NOLINT(cert-msc32-c,cert-msc51-cpp): the same tasks on every run
   std::uniform_int_distribution<uint32_t> index(3, 46);
   std::uniform_int_distribution<uint32_t> value(1, 2147483647);
   for (int i = 0; i < 120; ++i) {
