@@ -9,37 +9,15 @@
 // - the reads come out the same for a large buffer filled at once and for a
 //   small one filled a few bytes at a time;
 // - a value read, written back by FormatNumber, reads back the same.
-#include <sanitizer/asan_interface.h>
-
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
 #include <vector>
 
+#include "fuzz/source.h"
 #include "solver/text.h"
 
 namespace {
 
-struct Source {
-  const uint8_t* data;
-  size_t size;
-  size_t chunk;  // the most bytes one fill hands out
-  size_t at = 0;
-};
-
-ssize_t Fill(void* opaque, uint8_t* bytes, size_t room) {
-  auto* source = static_cast<Source*>(opaque);
-  ASAN_UNPOISON_MEMORY_REGION(bytes, room);
-  const size_t n = std::min({room, source->chunk, source->size - source->at});
-  if (n != 0) std::memcpy(bytes, source->data + source->at, n);
-  source->at += n;
-  ASAN_POISON_MEMORY_REGION(bytes + n, room - n);
-  return static_cast<ssize_t>(n);
-}
-
-void Require(bool holds) {
-  if (!holds) std::abort();
-}
+using fuzz::Require;
 
 // The value a token stands for: false when it is no number of the signed
 // 32-bit range. Worked out apart from the reader, with a 64-bit value that
@@ -89,10 +67,9 @@ struct Read {
 // Reads until a code, the end of the file or byte 26, checking each read
 // against the token rules.
 std::vector<Read> ReadAll(const uint8_t* data, size_t size, size_t capacity, size_t chunk) {
-  Source source{data, size, chunk};
-  std::vector<uint8_t> buffer(capacity);
-  ASAN_POISON_MEMORY_REGION(buffer.data(), capacity);
-  solver::InputStream in{Fill, &source, buffer.data(), capacity};
+  fuzz::Source source{data, size, chunk};
+  fuzz::Buffer buffer(capacity);
+  solver::InputStream in{fuzz::Fill, &source, buffer.data(), capacity};
   std::vector<Read> reads;
   size_t at = 0;
   for (;;) {
@@ -127,7 +104,6 @@ std::vector<Read> ReadAll(const uint8_t* data, size_t size, size_t capacity, siz
     Require(solver::ParseNumber(reinterpret_cast<const uint8_t*>(text), length, &again) && again == value);
     at = end;
   }
-  ASAN_UNPOISON_MEMORY_REGION(buffer.data(), capacity);
   return reads;
 }
 
