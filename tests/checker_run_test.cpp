@@ -144,18 +144,18 @@ judge::Options SignalWhenBlocked(int signal) {
 TEST(CheckerRun, FailuresEndWithReportNoticeAndDiagnosticFile) {
   const std::string fp_end = kFloatingPointLine + kNotice;
   const FailureCase cases[] = {
-      {Entry::kMissing, "", Entry::kFile, judge::Options{}, "OpenRead : Korvale.IN. Dos Error Code 2\r\n", kNotice, 163,
+      {Entry::kMissing, "", Entry::kFile, {}, "OpenRead : Korvale.IN. Dos Error Code 2\r\n", kNotice, 163,
        "0E1E/0002:00C4 00A3"},
-      {Entry::kDirectory, "", Entry::kFile, judge::Options{}, "OpenRead : Korvale.IN. Dos Error Code 5\r\n", kNotice, 163,
+      {Entry::kDirectory, "", Entry::kFile, {}, "OpenRead : Korvale.IN. Dos Error Code 5\r\n", kNotice, 163,
        "0E1E/0002:00C4 00A3"},
-      {Entry::kFile, "4 5\r\n", Entry::kMissing, judge::Options{}, "OpenRead : Korvale.OUT. Dos Error Code 2\r\n", kNotice, 163,
+      {Entry::kFile, "4 5\r\n", Entry::kMissing, {}, "OpenRead : Korvale.OUT. Dos Error Code 2\r\n", kNotice, 163,
        "0E1E/0002:00C4 00A3"},
-      {Entry::kFile, "4 5\r\n", Entry::kDirectory, judge::Options{}, "OpenRead : Korvale.OUT. Dos Error Code 5\r\n", kNotice,
+      {Entry::kFile, "4 5\r\n", Entry::kDirectory, {}, "OpenRead : Korvale.OUT. Dos Error Code 5\r\n", kNotice,
        163, "0E1E/0002:00C4 00A3"},
       // N below 3: the division by F(0) = 0 traps; the answer is never read.
-      {Entry::kFile, "2 5\r\n", Entry::kMissing, judge::Options{}, "", fp_end, 3, "0E1C/0000:00A9 0003"},
-      {Entry::kFile, "1 1\r\n", Entry::kMissing, judge::Options{}, "", fp_end, 3, "0E1C/0000:00A9 0003"},
-      {Entry::kFile, "", Entry::kMissing, judge::Options{}, "", fp_end, 3, "0E1C/0000:00A9 0003"},
+      {Entry::kFile, "2 5\r\n", Entry::kMissing, {}, "", fp_end, 3, "0E1C/0000:00A9 0003"},
+      {Entry::kFile, "1 1\r\n", Entry::kMissing, {}, "", fp_end, 3, "0E1C/0000:00A9 0003"},
+      {Entry::kFile, "", Entry::kMissing, {}, "", fp_end, 3, "0E1C/0000:00A9 0003"},
       {Entry::kFifo, "", Entry::kFile, SignalWhenBlocked(SIGINT), "", kBreakLine + kNotice, 3,
        "0E1C/0000:0057 0003"},
       {Entry::kFifo, "", Entry::kFile, SignalWhenBlocked(SIGFPE), "", fp_end, 3, "0E1C/0000:00A9 0003"},
