@@ -21,6 +21,7 @@ constexpr uint8_t kLineFeed = 10;
 constexpr uint8_t kCarriageReturn = 13;
 constexpr uint8_t kCtrlZ = 26;
 constexpr uint8_t kSpace = 32;
+constexpr uint8_t kSeparators[] = {kLineFeed, kCarriageReturn, kCtrlZ, kSpace};  // and kTab
 
 // The value of a digit character from "0" to "F", or -1 for any other byte.
 int32_t DigitValue(uint8_t c) {
@@ -70,6 +71,35 @@ bool IsSeparator(uint8_t byte) {
   return byte == kTab || byte == kLineFeed || byte == kCarriageReturn || byte == kCtrlZ || byte == kSpace;
 }
 
+// Two copies are built, for processors with AVX2 and for all others, and the
+// one that fits is chosen as the program starts.
+__attribute__((target_clones("avx2", "default"))) size_t CountSeparators(const uint8_t* bytes, size_t length) {
+  // Whole blocks first, each tested with no early exit, which the compiler
+  // turns into vector instructions: per byte the least of its distances
+  // (XOR) to the five separators, 0 for a separator; over the block the
+  // largest of them. A long run of separators then costs little more than
+  // its copy into the buffer. The token character that stops the run is
+  // found one by one.
+  constexpr size_t kBlock = 128;
+  size_t i = 0;
+  while (length - i >= kBlock) {
+    uint8_t farthest = 0;
+    for (size_t j = 0; j < kBlock; ++j) {
+      const uint8_t c = bytes[i + j];
+      uint8_t apart = static_cast<uint8_t>(c ^ kTab);
+      for (const uint8_t separator : kSeparators) {
+        const uint8_t other = static_cast<uint8_t>(c ^ separator);
+        apart = other < apart ? other : apart;
+      }
+      farthest = apart > farthest ? apart : farthest;
+    }
+    if (farthest != 0) break;
+    i += kBlock;
+  }
+  while (i < length && IsSeparator(bytes[i])) ++i;
+  return i;
+}
+
 bool ReadChar(Reader& in, uint8_t* byte) {
   if (!PeekChar(in, byte)) return false;
   ++in.next;
@@ -79,8 +109,12 @@ bool ReadChar(Reader& in, uint8_t* byte) {
 Token ReadToken(Reader& in) {
   Token token{};
   uint8_t c = 0;
-  bool got = ReadChar(in, &c);
-  while (got && IsSeparator(c)) got = ReadChar(in, &c);
+  bool got = PeekChar(in, &c);
+  while (got && IsSeparator(c)) {
+    in.next += CountSeparators(in.buffer + in.next, in.filled - in.next);
+    got = PeekChar(in, &c);
+  }
+  if (got) ++in.next;  // the token's first character
   while (got && !IsSeparator(c)) {
     token.chars[token.length++] = c;
     if (token.length == kTokenLimit) break;
@@ -146,7 +180,7 @@ constexpr size_t kNameLimit = 64;
 // The files are read through one buffer: the checker reads one file at a time.
 // A huge file then costs few system calls, and the bytes still arrive in file
 // order.
-constexpr size_t kReadBufferSize = 64 * 1024;
+constexpr size_t kReadBufferSize = size_t{128} * 1024;
 uint8_t read_buffer[kReadBufferSize];
 Handle read_handle = -1;
 

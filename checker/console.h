@@ -42,6 +42,10 @@ inline constexpr Handle kStandardError = 2;
 // TAB, LF, CR, SUB (26) and space; every other byte is a token character.
 bool IsSeparator(uint8_t byte);
 
+// How many of the `length` bytes at `bytes` are separators before the first
+// token character.
+size_t CountSeparators(const uint8_t* bytes, size_t length);
+
 // Where a reader gets its bytes: fills up to `room` bytes at `bytes` and
 // returns their count, 0 at the end of the file, or -1 when the read fails.
 using FillBytes = ssize_t (*)(void* source, uint8_t* bytes, size_t room);

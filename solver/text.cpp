@@ -47,6 +47,31 @@ constexpr uint8_t kSpace = 32;
 
 }  // namespace
 
+// Two copies are built, for processors with AVX2 and for all others, and the
+// one that fits is chosen as the program starts.
+__attribute__((target_clones("avx2", "default"))) size_t CountBlanks(const uint8_t* bytes, size_t length) {
+  // Whole blocks first: the largest byte of a block and whether it holds a
+  // 26, found with no early exit, which the compiler turns into vector max
+  // and min instructions; a long run of blanks then costs little more than
+  // its copy into the buffer. The byte that stops the run is found one by one.
+  constexpr size_t kBlock = 128;
+  size_t i = 0;
+  while (length - i >= kBlock) {
+    uint8_t highest = 0;      // the largest byte of the block
+    uint8_t nearest = 0xFF;   // 0 when the block holds a 26
+    for (size_t j = 0; j < kBlock; ++j) {
+      const uint8_t c = bytes[i + j];
+      highest = c > highest ? c : highest;
+      const uint8_t apart = static_cast<uint8_t>(c ^ kCtrlZ);
+      nearest = apart < nearest ? apart : nearest;
+    }
+    if (highest > kSpace || nearest == 0) break;
+    i += kBlock;
+  }
+  while (i < length && bytes[i] <= kSpace && bytes[i] != kCtrlZ) ++i;
+  return i;
+}
+
 bool ParseNumber(const uint8_t* token, size_t length, int32_t* value) {
   size_t i = 0;
   bool negative = false;
@@ -89,7 +114,11 @@ bool ParseNumber(const uint8_t* token, size_t length, int32_t* value) {
 int32_t ScanNumber(InputStream& in, int16_t* code) {
   uint8_t byte = 0;
   int got = 0;
-  while ((got = PeekByte(in, &byte)) == 1 && byte != kCtrlZ && byte <= kSpace) ++in.next;
+  for (;;) {
+    in.next += CountBlanks(in.buffer + in.next, in.filled - in.next);
+    got = PeekByte(in, &byte);
+    if (got != 1 || byte == kCtrlZ || byte > kSpace) break;
+  }
   if (got == 0 || (got == 1 && byte == kCtrlZ)) return 0;
 
   uint8_t token[kTokenLimit];
@@ -132,7 +161,7 @@ namespace {
 // The task file is read through a buffer larger than the classic 128 bytes,
 // so that a huge file costs few system calls; the bytes still arrive in file
 // order, so nothing outside can tell.
-constexpr size_t kInputBufferSize = 64 * 1024;
+constexpr size_t kInputBufferSize = size_t{128} * 1024;
 // Answer bytes wait in a 128-byte buffer and reach the file when it fills or
 // at the close: every answer is shorter, so it is one write at the close.
 constexpr size_t kOutputBufferSize = 128;

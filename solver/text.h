@@ -50,6 +50,10 @@ inline constexpr size_t kTokenLimit = 32;
 // token that is not a number of the signed 32-bit range.
 bool ParseNumber(const uint8_t* token, size_t length, int32_t* value);
 
+// How many of the `length` bytes at `bytes` ReadNumber skips before a token:
+// the leading run of bytes 0 to 32 other than 26.
+size_t CountBlanks(const uint8_t* bytes, size_t length);
+
 // Reads one number from `in`: skips bytes 0 to 32 except 26; at byte 26 or
 // the end of the file gives 0 with no error, leaving the 26 unread; otherwise
 // takes a token of at most 32 bytes above 32. Sets *code to 106 for a token

@@ -80,6 +80,7 @@ const char* FindEntry(const char* name, char (&room)[kEntryNameSize]) {
   if (dir == nullptr) return name;
   bool found = false;
   errno = 0;
+  // cppcheck-suppress readdirCalled ; readdir_r is deprecated, and the stream is this call's own
   for (const dirent* entry = readdir(dir); entry != nullptr; entry = readdir(dir)) {
     if (!SameIgnoringAsciiCase(entry->d_name, name)) continue;
     if (found && std::strcmp(entry->d_name, room) >= 0) continue;

@@ -26,7 +26,7 @@ ssize_t FillFromMemory(void* source, uint8_t* out, size_t room) {
   auto* memory = static_cast<MemorySource*>(source);
   if (memory->at >= memory->fail_at) return -1;
   const size_t n = std::min({room, memory->chunk, memory->bytes.size() - memory->at, memory->fail_at - memory->at});
-  std::memcpy(out, memory->bytes.data() + memory->at, n);
+  std::copy_n(memory->bytes.data() + memory->at, n, out);
   memory->at += n;
   return static_cast<ssize_t>(n);
 }
@@ -92,6 +92,26 @@ TEST(ReadToken, SeparatorsAreExactlyTheFiveBytes) {
     uint8_t buffer[8];
     checker::Reader in{FillFromMemory, &memory, buffer, sizeof buffer};
     EXPECT_EQ(checker::ReadToken(in).length, separator ? 1u : 3u) << byte;
+  }
+}
+
+TEST(ReadToken, SeparatorRunsStopAtTheirFirstTokenCharacterWhereverItFalls) {
+  // Runs of every length around the whole blocks that are tested at once,
+  // each ended by a token character, or by the end of the bytes. Separators
+  // lie past the end too: counting them would show a read beyond it.
+  for (const std::string& pattern : {" "s, "\t"s, "\r\n"s, "\x1a"s, "\t\t\r\n"s}) {
+    for (size_t run = 0; run <= 300; ++run) {
+      for (const int stop : {0, 11, 12, 27, 33, int{'7'}, 0x80, 0xFF, -1}) {
+        std::string bytes;
+        while (bytes.size() < run) bytes += pattern;
+        bytes.resize(run);
+        if (stop >= 0) bytes += static_cast<char>(stop);
+        const size_t length = bytes.size();
+        bytes += "     ";
+        ASSERT_EQ(checker::CountSeparators(reinterpret_cast<const uint8_t*>(bytes.data()), length), run)
+            << "run " << run << " stop " << stop;
+      }
+    }
   }
 }
 

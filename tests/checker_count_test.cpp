@@ -98,7 +98,7 @@ TEST_F(ExpectedPairCountTest, TheIntegerCountsAgreeOnSmallValues) {
 // their neighbours, F(N), the values with several pairs and the top of the
 // range miss it by little.
 TEST_F(ExpectedPairCountTest, MatchesTheTrueCountOnEveryIndexUpTo47) {
-  std::mt19937_64 random(47);
+  std::mt19937_64 random(47);  // NOLINT(cert-msc32-c,cert-msc51-cpp): the same values on every run
   for (uint32_t n = 4; n <= 47; ++n) {
     const uint64_t a = task::Fib(n - 2);
     const uint64_t b = task::Fib(n - 1);
@@ -133,7 +133,7 @@ TEST(ExpectedPairCountDeathTest, IndexBelow4TrapsUnderTheCheckersControlWord) {
     for (const uint32_t m : {0u, 5u}) {
       EXPECT_EXIT(
           {
-            signal(SIGFPE, SIG_DFL);
+            (void)signal(SIGFPE, SIG_DFL);
             checker::SetUpFloatingPoint();
             checker::ExpectedPairCount(n, m);
             std::_Exit(0);

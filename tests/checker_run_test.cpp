@@ -7,6 +7,8 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "task/task.h"
 #include "tests/judge.h"
@@ -234,7 +236,7 @@ TEST(CheckerRun, DiagnosticFileReplacesWhatStandsThere) {
 
 // The judging run: the solver writes the answer, the checker accepts it.
 TEST(CheckerRun, PassesTheSolversAnswers) {
-  std::mt19937 random(20240611);
+  std::mt19937 random(20240611);  // NOLINT(cert-msc32-c,cert-msc51-cpp): the same tasks on every run
   std::uniform_int_distribution<uint32_t> index(3, 46);
   std::uniform_int_distribution<uint32_t> value(1, 2147483647);
   for (int i = 0; i < 120; ++i) {
@@ -254,6 +256,104 @@ TEST(CheckerRun, PassesTheSolversAnswers) {
     EXPECT_EQ(checked.status, 0) << task_text;
     EXPECT_EQ(checked.out, kPassed) << task_text << dir.Get(task::kSolverAnswerName);
   }
+}
+
+TEST(CheckerRun, NoFreeHandleIsCode4) {
+  // One handle is enough: the task file is closed before the answer file is
+  // opened.
+  judge::Dir dir;
+  dir.Put(task::kCheckerTaskName, "4 5\r\n");
+  dir.Put(task::kCheckerAnswerName, "2\r\n1 2\r\n");
+  judge::Options options;
+  options.open_file_limit = 4;
+  const judge::Outcome one_free = judge::Run(kChecker, dir, options);
+  EXPECT_EQ(one_free.status, 0);
+  EXPECT_EQ(one_free.out, kPassed);
+
+  if (!PROGRAMS_STATIC) GTEST_SKIP() << "a program that loads shared libraries cannot start with no free handle";
+  // None: the task file cannot be opened, nor the diagnostic file created;
+  // the notice comes all the same.
+  options.open_file_limit = 3;
+  const judge::Outcome none_free = judge::Run(kChecker, dir, options);
+  EXPECT_EQ(none_free.status, 163);
+  EXPECT_EQ(none_free.out, "OpenRead : Korvale.IN. Dos Error Code 4\r\n");
+  EXPECT_EQ(none_free.err, kNotice);
+  EXPECT_EQ(ErrorEntries(dir), 0);
+}
+
+// Runs in one directory, one after the other, as a judge that reuses it
+// does: what an abnormal end leaves is replaced by the next run, never
+// appended to.
+TEST(CheckerRun, RunsAfterAnAbnormalEndReplaceWhatItLeft) {
+  judge::Dir dir;
+  // A long answer, then a checker whose standard output is closed.
+  dir.Put(task::kSolverTaskName, "3 2147483647\r\n");
+  ASSERT_EQ(judge::Run(kSolver, dir).status, 0);
+  EXPECT_EQ(dir.Get(task::kSolverAnswerName), "2147483646\r\n1 2147483646\r\n");
+  EXPECT_EQ(judge::Run(kChecker, dir, StdoutTo(judge::Output::kClosed)).status, 166);
+  EXPECT_EQ(dir.Get("ERRORINF.$$$"), ErrorFile("0E1E/0002:01E8 00A6"));
+
+  // N below 3: the solver's division fault empties the answer file, the
+  // checker's trap writes a new diagnostic file.
+  dir.Put(task::kSolverTaskName, "2 5\r\n");
+  EXPECT_EQ(judge::Run(kSolver, dir).status, 200);
+  EXPECT_EQ(dir.Get(task::kSolverAnswerName), "");
+  EXPECT_EQ(judge::Run(kChecker, dir).status, 3);
+  EXPECT_EQ(dir.Get("ERRORINF.$$$"), ErrorFile("0E1C/0000:00A9 0003"));
+
+  // A whole run: a short answer in place of the long one; the diagnostic
+  // file of the last abnormal end stays as it was.
+  dir.Put(task::kSolverTaskName, "4 5\r\n");
+  ASSERT_EQ(judge::Run(kSolver, dir).status, 0);
+  EXPECT_EQ(dir.Get(task::kSolverAnswerName), "2\r\n1 2\r\n");
+  EXPECT_EQ(judge::Run(kChecker, dir).out, kPassed);
+  EXPECT_EQ(dir.Get("ERRORINF.$$$"), ErrorFile("0E1C/0000:00A9 0003"));
+  EXPECT_EQ(dir.Listing(), "ERRORINF.$$$ korvale.in korvale.out");
+}
+
+// Many judging runs at once, each in a directory of its own: the programs
+// share nothing, so every verdict is the one the run alone would give.
+TEST(CheckerRun, JudgingRunsAtOnceInSeparateDirectories) {
+  struct Job {
+    const char* task;
+    const char* answer;  // nullptr: the solver's
+    std::string verdict;
+  };
+  const Job jobs[] = {
+      {"4 5\r\n", nullptr, kPassed},
+      {"3 2147483647\r\n", nullptr, kPassed},
+      {"46 1836311903\r\n", nullptr, kPassed},
+      {"24 10\r\n", nullptr, kPassed},
+      {"20 1000000\r\n", nullptr, kPassed},
+      {"4 5\r\n", "1\r\n1 2\r\n", kRejected + "Bad solution counter\r\n"},
+      {"3 5\r\n", "4\r\n1 5\r\n", kRejected + "Out of range solution\r\n"},
+      {"3 5\r\n", "4\r\n2 2\r\n", kRejected + "Invalid solution\r\n"},
+  };
+  constexpr size_t kThreads = 16;
+  constexpr size_t kRounds = 3;
+  // One line per run whose verdict or status is not the expected one.
+  std::vector<std::string> wrong(kThreads);
+  std::vector<std::thread> threads;
+  for (size_t t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      for (size_t i = 0; i < kRounds * std::size(jobs); ++i) {
+        const Job& job = jobs[(t + i) % std::size(jobs)];
+        judge::Dir dir;
+        dir.Put(task::kSolverTaskName, job.task);
+        if (job.answer != nullptr) {
+          dir.Put(task::kSolverAnswerName, job.answer);
+        } else if (judge::Run(kSolver, dir).status != 0) {
+          wrong[t] += std::string("solver failed on ") + job.task;
+        }
+        const judge::Outcome checked = judge::Run(kChecker, dir);
+        if (checked.status != 0 || checked.out != job.verdict) {
+          wrong[t] += std::string(job.task) + " gave " + checked.out + " status " + std::to_string(checked.status);
+        }
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (size_t t = 0; t < kThreads; ++t) EXPECT_EQ(wrong[t], "") << "thread " << t;
 }
 
 }  // namespace

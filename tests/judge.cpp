@@ -28,9 +28,13 @@ void RemoveTree(const std::string& path) {
   if (lstat(path.c_str(), &st) != 0) return;
   if (S_ISDIR(st.st_mode)) {
     if (DIR* d = opendir(path.c_str())) {
+      // cppcheck-suppress readdirCalled ; readdir_r is deprecated, and each thread reads a stream of its own
       while (const dirent* e = readdir(d)) {
         const std::string name = e->d_name;
-        if (name != "." && name != "..") RemoveTree(path + "/" + name);
+        if (name == "." || name == "..") continue;
+        std::string child = path;
+        child.append("/").append(name);
+        RemoveTree(child);
       }
       closedir(d);
     }
@@ -91,6 +95,7 @@ bool Dir::Has(const std::string& name) const {
 std::string Dir::Listing() const {
   std::vector<std::string> names;
   if (DIR* d = opendir(path_.c_str())) {
+    // cppcheck-suppress readdirCalled ; readdir_r is deprecated, and each thread reads a stream of its own
     while (const dirent* e = readdir(d)) {
       const std::string name = e->d_name;
       if (name != "." && name != "..") names.push_back(name);
@@ -141,8 +146,8 @@ Outcome Run(const std::string& program, const Dir& dir, const Options& options) 
     for (int fd = 3; fd < 1024; ++fd) close(fd);
     // The judge's own settings are not the program's business: SIGPIPE and
     // SIGINT as a fresh process has them.
-    signal(SIGPIPE, SIG_DFL);
-    signal(SIGINT, SIG_DFL);
+    (void)signal(SIGPIPE, SIG_DFL);
+    (void)signal(SIGINT, SIG_DFL);
     if (options.open_file_limit > 0) {
       const rlim_t limit = static_cast<rlim_t>(options.open_file_limit);
       const rlimit r{limit, limit};

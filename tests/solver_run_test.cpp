@@ -98,6 +98,35 @@ TEST(SolverRun, DirectoriesInPlaceOfTheFilesAreRefusedAccess) {
   }
 }
 
+TEST(SolverRun, NoFreeHandleIsCode4) {
+  struct Case {
+    int open_file_limit;
+    const char* message;
+    const char* listing;
+  };
+  const Case cases[] = {
+      // The answer file takes the last handle; none is left for the task file.
+      {4, "Runtime error 004 at 0000:0043.\r\n", "korvale.in korvale.out"},
+      // Standard input, output and error hold all three: the answer file
+      // cannot be created, and the task file is never opened.
+      {3, "Runtime error 004 at 0000:0025.\r\n", "korvale.in"},
+  };
+  for (const Case& c : cases) {
+    if (c.open_file_limit == 3 && !PROGRAMS_STATIC) {
+      GTEST_SKIP() << "a program that loads shared libraries cannot start with no free handle";
+    }
+    judge::Dir dir;
+    dir.Put("korvale.in", "4 5\r\n");
+    judge::Options options;
+    options.open_file_limit = c.open_file_limit;
+    const judge::Outcome run = judge::Run(kSolver, dir, options);
+    EXPECT_EQ(run.status, 4) << "limit " << c.open_file_limit;
+    EXPECT_EQ(run.out, c.message);
+    EXPECT_EQ(dir.Listing(), c.listing);
+    EXPECT_EQ(dir.Get("korvale.out"), "");
+  }
+}
+
 TEST(SolverRun, NamesMeetWithoutRegardToLetterCase) {
   judge::Dir dir;
   dir.Put("Korvale.IN", "4 5\r\n");

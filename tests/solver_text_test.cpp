@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "solver/text.h"
 
@@ -20,7 +21,7 @@ struct MemorySource {
 ssize_t FillFromMemory(void* source, uint8_t* out, size_t room) {
   auto* memory = static_cast<MemorySource*>(source);
   const size_t n = std::min({room, memory->chunk, memory->bytes.size() - memory->at});
-  std::memcpy(out, memory->bytes.data() + memory->at, n);
+  std::copy_n(memory->bytes.data() + memory->at, n, out);
   memory->at += n;
   return static_cast<ssize_t>(n);
 }
@@ -94,7 +95,9 @@ TEST(ReadNumber, TokensGiveTheirValueOrCode106) {
 }
 
 TEST(ReadNumber, SeparatorsAreBytesUpTo32ExceptCtrlZ) {
-  const char* layouts[] = {"3 5\r\n", "3\r\n5\r\n", "\t3\t\t5", "\r\n\r\n3\r\n\r\n\r\n5", "\x01\x0c" "3\x1f\x00 5"};
+  // The last layout is two literals so that its hex escape stops before the 3.
+  const char* layouts[] = {"3 5\r\n", "3\r\n5\r\n", "\t3\t\t5", "\r\n\r\n3\r\n\r\n\r\n5",
+                           "\x01\x0c" "3\x1f\x00 5"};  // NOLINT(bugprone-suspicious-missing-comma)
   for (const char* layout : layouts) {
     const std::string bytes(layout, layout == layouts[4] ? 7 : std::strlen(layout));
     const auto reads = ReadAll(bytes, 2, 1);
@@ -122,6 +125,23 @@ TEST(ReadNumber, EndOfFileAndCtrlZReadZeroWithNoErrorAndStay) {
   EXPECT_EQ(stopped[0].value, 7);
   EXPECT_EQ(stopped[1].value, 0);
   EXPECT_EQ(stopped[2].value, 0);
+}
+
+TEST(ReadNumber, BlankRunsStopAtTheirFirstOtherByteWhereverItFalls) {
+  // Runs of every length around the whole blocks that are tested at once,
+  // each ended by a byte that stops it, or by the end of the bytes. Blanks
+  // lie past the end too: counting them would show a read beyond it.
+  for (const uint8_t blank : {uint8_t{' '}, uint8_t{'\t'}, uint8_t{0}, uint8_t{31}}) {
+    for (size_t run = 0; run <= 300; ++run) {
+      for (const int stop : {26, 33, int{'7'}, 0x80, 0xFF, -1}) {
+        std::vector<uint8_t> bytes(run, blank);
+        if (stop >= 0) bytes.push_back(static_cast<uint8_t>(stop));
+        bytes.resize(bytes.size() + 5, ' ');
+        ASSERT_EQ(solver::CountBlanks(bytes.data(), run + (stop >= 0 ? 1 : 0)), run)
+            << "run " << run << " stop " << stop;
+      }
+    }
+  }
 }
 
 TEST(ReadNumber, TokensAreCutAfter32Bytes) {
