@@ -33,13 +33,12 @@ int64_t StoreInt64(Extended x) {
 }
 
 // One arithmetic instruction with st(0) = a as destination and st(1) = b as
-// source: a + b, a - b, a * b, a / b.
+// source: a - b, a * b, a / b.
 #define CHECKER_X87_ARITHMETIC(name, instruction)                                      \
   Extended name(Extended a, Extended b) {                                              \
     asm volatile(instruction " %%st(1), %%st\n\tfwait" : "=t"(a) : "0"(a), "u"(b)); \
     return a;                                                                          \
   }
-CHECKER_X87_ARITHMETIC(Add, "fadd")
 CHECKER_X87_ARITHMETIC(Sub, "fsub")
 CHECKER_X87_ARITHMETIC(Mul, "fmul")
 CHECKER_X87_ARITHMETIC(Div, "fdiv")
@@ -105,7 +104,29 @@ Extended fib_table[kTableSize];
 void FibTable() {
   fib_table[0] = Load(kStoredZero);
   fib_table[1] = Load(kStoredOne);
-  for (uint16_t i = 2; i < kTableSize; ++i) fib_table[i] = Add(fib_table[i - 1], fib_table[i - 2]);
+  // Each term is the sum of the two before it, both kept on the register
+  // stack: a term stored in the 80-bit format and loaded straight back would
+  // wait for its store on every step. The sums are exact integers, below
+  // 2^31, and cannot trap.
+  Extended* term = &fib_table[2];
+  Extended* const end = &fib_table[kTableSize];
+  asm volatile(
+      "fldt %[first]\n\t"         // T[0]
+      "fldt %[second]\n\t"        // T[1], T[0]
+      "1:\n\t"
+      "fadd %%st, %%st(1)\n\t"    // T[i-1], T[i]
+      "fxch %%st(1)\n\t"          // T[i], T[i-1]
+      "fld %%st(0)\n\t"
+      "fstpt (%[term])\n\t"
+      "add %[size], %[term]\n\t"
+      "cmp %[end], %[term]\n\t"
+      "jne 1b\n\t"
+      "fstp %%st(0)\n\t"
+      "fstp %%st(0)\n\t"
+      "fwait"
+      : [term] "+r"(term)
+      : [end] "r"(end), [first] "m"(fib_table[0]), [second] "m"(fib_table[1]), [size] "i"(sizeof(Extended))
+      : "memory", "cc", "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)", "st(7)");
 }
 
 }  // namespace
