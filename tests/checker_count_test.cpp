@@ -1,0 +1,147 @@
+// The checker's expected count on the x87 unit against counts made with
+// integers only.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "checker/count.h"
+#include "checker/driver.h"
+#include "task/task.h"
+
+namespace {
+
+uint16_t ControlWord() {
+  uint16_t control = 0;
+  asm volatile("fnstcw %0" : "=m"(control));
+  return control;
+}
+
+void LoadControlWord(uint16_t control) { asm volatile("fldcw %0" : : "m"(control)); }
+
+// Runs each test under the checker's control word, so that any invalid
+// operation, zero divide, overflow or underflow kills the test, and gives the
+// process its own control word back afterwards.
+class ExpectedPairCountTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = ControlWord();
+    checker::SetUpFloatingPoint();
+    ASSERT_EQ(ControlWord(), 0x0F62);
+  }
+  void TearDown() override { LoadControlWord(saved_); }
+
+ private:
+  uint16_t saved_ = 0;
+};
+
+int64_t Inverse(int64_t a, int64_t modulus) {
+  int64_t r0 = modulus, r1 = a, t0 = 0, t1 = 1;
+  while (r1 != 0) {
+    const int64_t q = r0 / r1;
+    int64_t next = r0 - q * r1;
+    r0 = r1;
+    r1 = next;
+    next = t0 - q * t1;
+    t0 = t1;
+    t1 = next;
+  }
+  return t0 < 0 ? t0 + modulus : t0;
+}
+
+// The pairs of A * x + B * y = M with A = F(N-2), B = F(N-1) coprime: the
+// smallest x >= 1 solves A * x = M modulo B, and the others follow at steps
+// of B for as long as y stays at least 1.
+uint64_t TrueCount(uint32_t n, uint64_t m) {
+  const uint64_t a = task::Fib(n - 2);
+  const uint64_t b = task::Fib(n - 1);
+  const uint64_t inverse = static_cast<uint64_t>(Inverse(static_cast<int64_t>(a % b), static_cast<int64_t>(b)));
+  uint64_t x = (m % b) * inverse % b;
+  if (x == 0) x = b;
+  if (m == 0 || a * x + b > m) return 0;
+  return (m - b - a * x) / (a * b) + 1;
+}
+
+// Every a[1] from 1 up, the a[2] it needs found by division.
+uint64_t CountDirectly(uint32_t n, uint64_t m) {
+  const uint64_t a = task::Fib(n - 2);
+  const uint64_t b = task::Fib(n - 1);
+  uint64_t count = 0;
+  for (uint64_t x = 1; a * x + b <= m; ++x) {
+    if ((m - a * x) % b == 0) ++count;
+  }
+  return count;
+}
+
+TEST_F(ExpectedPairCountTest, TracedCases) {
+  struct Case {
+    uint16_t n;
+    uint32_t m, count;
+  };
+  const Case cases[] = {{4, 5, 2}, {4, 4, 1}, {5, 7, 1}, {5, 5, 1}, {4, 1, 0}, {46, 1836311903, 1},
+                        {47, 2971215073u, 1}, {47, 2971215072u, 0}, {47, 4294967295u, 0}};
+  for (const Case& c : cases) EXPECT_EQ(checker::ExpectedPairCount(c.n, c.m), c.count) << c.n << " " << c.m;
+}
+
+TEST_F(ExpectedPairCountTest, TheIntegerCountsAgreeOnSmallValues) {
+  for (uint32_t n = 4; n <= 14; ++n) {
+    for (uint32_t m = 1; m <= 400; ++m) {
+      ASSERT_EQ(TrueCount(n, m), CountDirectly(n, m)) << n << " " << m;
+      EXPECT_EQ(checker::ExpectedPairCount(static_cast<uint16_t>(n), m), CountDirectly(n, m)) << n << " " << m;
+    }
+  }
+}
+
+// Multiples of F(N-1) and of F(N-2) make the remainder of the correction 0;
+// their neighbours, F(N), the values with several pairs and the top of the
+// range miss it by little.
+TEST_F(ExpectedPairCountTest, MatchesTheTrueCountOnEveryIndexUpTo47) {
+  std::mt19937_64 random(47);
+  for (uint32_t n = 4; n <= 47; ++n) {
+    const uint64_t a = task::Fib(n - 2);
+    const uint64_t b = task::Fib(n - 1);
+    std::vector<uint64_t> values = {1, 2, 3, task::Fib(n), task::Fib(n) + 1, a * b, a * b + a + b,
+                                    2147483647, 2147483648, 4294967294, 4294967295};
+    for (const uint64_t step : {a, b, a * b, a + b}) {
+      for (const uint64_t k : {uint64_t{1}, uint64_t{2}, uint64_t{3}, uint64_t{7}, 4294967295 / step - 1,
+                               4294967295 / step}) {
+        for (const int64_t near : {-1, 0, 1}) values.push_back(k * step + static_cast<uint64_t>(near));
+      }
+    }
+    for (int i = 0; i < 200; ++i) values.push_back(random() % 4294967296);
+    for (const uint64_t m : values) {
+      if (m == 0 || m > 4294967295) continue;
+      EXPECT_EQ(checker::ExpectedPairCount(static_cast<uint16_t>(n), static_cast<uint32_t>(m)), TrueCount(n, m))
+          << "N " << n << " M " << m;
+    }
+  }
+}
+
+TEST_F(ExpectedPairCountTest, NoPairFromIndex48OnOrForMZero) {
+  for (const uint16_t n : {uint16_t{48}, uint16_t{49}, uint16_t{100}, uint16_t{65535}}) {
+    for (const uint32_t m : {1u, 2971215073u, 4294967295u}) EXPECT_EQ(checker::ExpectedPairCount(n, m), 0u) << n;
+  }
+  for (const uint16_t n : {uint16_t{4}, uint16_t{5}, uint16_t{46}, uint16_t{47}, uint16_t{48}}) EXPECT_EQ(checker::ExpectedPairCount(n, 0), 0u) << n;
+  // The driver's rule for N = 3, which the closed form leaves to it.
+  for (const uint32_t m : {0u, 1u, 5u, 4294967295u}) EXPECT_EQ(checker::ExpectedCount(3, m), m == 0 ? 0u : m - 1);
+}
+
+TEST(ExpectedPairCountDeathTest, IndexBelow4TrapsUnderTheCheckersControlWord) {
+  for (const uint16_t n : {uint16_t{0}, uint16_t{1}, uint16_t{2}, uint16_t{3}}) {
+    for (const uint32_t m : {0u, 5u}) {
+      EXPECT_EXIT(
+          {
+            signal(SIGFPE, SIG_DFL);
+            checker::SetUpFloatingPoint();
+            checker::ExpectedPairCount(n, m);
+            std::_Exit(0);
+          },
+          testing::KilledBySignal(SIGFPE), "")
+          << "N " << n << " M " << m;
+    }
+  }
+}
+
+}  // namespace

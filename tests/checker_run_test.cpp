@@ -1,0 +1,259 @@
+// The built checker, run as a judge runs it, alone and after the solver.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "task/task.h"
+#include "tests/judge.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+const std::string kChecker = CHECKER_PATH;
+const std::string kSolver = SOLVER_PATH;
+
+const std::string kPassed = "Test passed\r\n";
+const std::string kRejected = "Test rejected\r\n";
+const std::string kNotice = "Runtime Error - ERRORINF.$$$ Created\r\n";
+const std::string kBreakLine = "Process Terminated By Ctl C\r\n";
+const std::string kFloatingPointLine = "Process Terminated By Floating Point Exception\r\n";
+
+// The diagnostic file with the location and error number of its first line.
+std::string ErrorFile(const std::string& first_line) { return first_line + "\r\n" + kChecker + "\r\n\x1a"; }
+
+// The entries whose names begin "ERRORINF.": the diagnostic file, or a
+// temporary one left behind.
+int ErrorEntries(const judge::Dir& dir) {
+  std::istringstream names(dir.Listing());
+  int count = 0;
+  for (std::string name; names >> name;) count += name.rfind("ERRORINF.", 0) == 0 ? 1 : 0;
+  return count;
+}
+
+struct VerdictCase {
+  std::string task;
+  std::string answer;
+  std::string out;
+};
+
+TEST(CheckerRun, PrintsTheVerdict) {
+  const VerdictCase cases[] = {
+      {"4 5\r\n", "2\r\n1 2\r\n", kPassed},
+      {"4 5\r\n", "2\r\n3 1\r\n", kPassed},
+      {"4 4\r\n", "1\r\n2 1\r\n", kPassed},
+      {"5 7\r\n", "1\r\n2 1\r\n", kPassed},
+      {"3 1\r\n", "0\r\n", kPassed},
+      {"3 5\r\n", "4\r\n2 3\r\n", kPassed},
+      {"46 1836311903\r\n", "1\r\n1 1\r\n", kPassed},
+      {"46 2147483647\r\n", "0\r\n", kPassed},
+      {"47 2971215073\r\n", "1\r\n1 1\r\n", kPassed},
+      {"48 4294967295\r\n", "0\r\n", kPassed},
+      {"65535 4294967295\r\n", "0\r\n", kPassed},
+      // N keeps its low 16 bits: 65539 is 3.
+      {"65539 5\r\n", "4\r\n1 4\r\n", kPassed},
+      // M = 0, also as 4294967296: no pair, for N = 3 too.
+      {"3 0\r\n", "0\r\n", kPassed},
+      {"3 4294967296\r\n", "0\r\n", kPassed},
+      {"10 0\r\n", "0\r\n", kPassed},
+      {"4\r\n\r\n5", "2\t1\t2", kPassed},
+      {"4 5", "2\r\n1\x1a" "2", kPassed},
+      {"4 5", "2\r\n1 2 garbage after the pair", kPassed},
+      {"4 5", std::string(200000, ' ') + "2\r\n1 2", kPassed},
+      {"4 5", "", kRejected + "Bad solution counter\r\n"},
+      {"4 5", "1\r\n1 2\r\n", kRejected + "Bad solution counter\r\n"},
+      {"3 1", "4294967295\r\n", kRejected + "Bad solution counter\r\n"},
+      {"4 5", "2", kRejected + "Out of range solution\r\n"},
+      {"3 5", "4\r\n5 0\r\n", kRejected + "Out of range solution\r\n"},
+      {"3 5", "4\r\n1 5\r\n", kRejected + "Out of range solution\r\n"},
+      {"3 5", "4\r\n0 2\r\n", kRejected + "Out of range solution\r\n"},
+      {"3 5", "4\r\n2 2\r\n", kRejected + "Invalid solution\r\n"},
+      {"4 5", "2\r\n2 2\r\n", kRejected + "Invalid solution\r\n"},
+      // a[20] is 4295967296 exactly: 1000000 only once wrapped to 32 bits.
+      {"20 1000000\r\n", "1\r\n47741 997992\r\n", kRejected + "Invalid solution\r\n"},
+      {"47 2971215073\r\n", "1\r\n1 2\r\n", kRejected + "Invalid solution\r\n"},
+  };
+  for (const VerdictCase& c : cases) {
+    judge::Dir dir;
+    dir.Put(task::kCheckerTaskName, c.task);
+    dir.Put(task::kCheckerAnswerName, c.answer);
+    const judge::Outcome run = judge::Run(kChecker, dir);
+    const std::string where = c.task + " / " + c.answer.substr(0, 40);
+    EXPECT_EQ(run.status, 0) << where;
+    EXPECT_EQ(run.out, c.out) << where;
+    EXPECT_EQ(run.err, "") << where;
+    EXPECT_EQ(ErrorEntries(dir), 0) << where;
+  }
+}
+
+TEST(CheckerRun, NamesMeetWithoutRegardToLetterCase) {
+  judge::Dir dir;
+  dir.Put("korvale.in", "4 5\r\n");
+  dir.Put("KORVALE.out", "2\r\n1 2\r\n");
+  const judge::Outcome run = judge::Run(kChecker, dir);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, kPassed);
+}
+
+enum class Entry { kMissing, kFile, kFifo, kDirectory };
+
+struct FailureCase {
+  Entry task;
+  std::string task_bytes;
+  Entry answer;
+  judge::Options options;
+  std::string out;
+  std::string err;
+  int status;
+  std::string first_line;  // of "ERRORINF.$$$"
+};
+
+void Plant(const judge::Dir& dir, const char* name, Entry entry, const std::string& bytes) {
+  switch (entry) {
+    case Entry::kMissing:
+      break;
+    case Entry::kFile:
+      dir.Put(name, bytes);
+      break;
+    case Entry::kFifo:
+      ASSERT_EQ(mkfifo(dir.At(name).c_str(), 0600), 0);
+      break;
+    case Entry::kDirectory:
+      ASSERT_EQ(mkdir(dir.At(name).c_str(), 0700), 0);
+      break;
+  }
+}
+
+judge::Options StdoutTo(judge::Output to) {
+  judge::Options options;
+  options.stdout_to = to;
+  return options;
+}
+
+judge::Options SignalWhenBlocked(int signal) {
+  judge::Options options;
+  options.signal_when_blocked = signal;
+  return options;
+}
+
+TEST(CheckerRun, FailuresEndWithReportNoticeAndDiagnosticFile) {
+  const std::string fp_end = kFloatingPointLine + kNotice;
+  const FailureCase cases[] = {
+      {Entry::kMissing, "", Entry::kFile, {}, "OpenRead : Korvale.IN. Dos Error Code 2\r\n", kNotice, 163,
+       "0E1E/0002:00C4 00A3"},
+      {Entry::kDirectory, "", Entry::kFile, {}, "OpenRead : Korvale.IN. Dos Error Code 5\r\n", kNotice, 163,
+       "0E1E/0002:00C4 00A3"},
+      {Entry::kFile, "4 5\r\n", Entry::kMissing, {}, "OpenRead : Korvale.OUT. Dos Error Code 2\r\n", kNotice, 163,
+       "0E1E/0002:00C4 00A3"},
+      {Entry::kFile, "4 5\r\n", Entry::kDirectory, {}, "OpenRead : Korvale.OUT. Dos Error Code 5\r\n", kNotice,
+       163, "0E1E/0002:00C4 00A3"},
+      // N below 3: the division by F(0) = 0 traps; the answer is never read.
+      {Entry::kFile, "2 5\r\n", Entry::kMissing, {}, "", fp_end, 3, "0E1C/0000:00A9 0003"},
+      {Entry::kFile, "1 1\r\n", Entry::kMissing, {}, "", fp_end, 3, "0E1C/0000:00A9 0003"},
+      {Entry::kFile, "", Entry::kMissing, {}, "", fp_end, 3, "0E1C/0000:00A9 0003"},
+      {Entry::kFifo, "", Entry::kFile, SignalWhenBlocked(SIGINT), "", kBreakLine + kNotice, 3,
+       "0E1C/0000:0057 0003"},
+      {Entry::kFifo, "", Entry::kFile, SignalWhenBlocked(SIGFPE), "", fp_end, 3, "0E1C/0000:00A9 0003"},
+      // A refused write of the verdict; nothing of it or of the report can
+      // arrive.
+      {Entry::kFile, "4 5\r\n", Entry::kFile, StdoutTo(judge::Output::kDevFull), "", kNotice, 166,
+       "0E1E/0002:0213 00A6"},
+      {Entry::kFile, "4 5\r\n", Entry::kFile, StdoutTo(judge::Output::kBrokenPipe), "", kNotice, 166,
+       "0E1E/0002:0213 00A6"},
+      {Entry::kFile, "4 5\r\n", Entry::kFile, StdoutTo(judge::Output::kClosed), "", kNotice, 166,
+       "0E1E/0002:01E8 00A6"},
+  };
+  for (const FailureCase& c : cases) {
+    judge::Dir dir;
+    Plant(dir, task::kCheckerTaskName, c.task, c.task_bytes);
+    Plant(dir, task::kCheckerAnswerName, c.answer, "2\r\n1 2\r\n");
+    const judge::Outcome run = judge::Run(kChecker, dir, c.options);
+    const std::string where = c.out + c.err + " " + std::to_string(c.status);
+    EXPECT_EQ(run.signal, 0) << where;
+    EXPECT_EQ(run.status, c.status) << where;
+    EXPECT_EQ(run.out, c.out) << where;
+    EXPECT_EQ(run.err, c.err) << where;
+    EXPECT_EQ(dir.Get("ERRORINF.$$$"), ErrorFile(c.first_line)) << where;
+    EXPECT_EQ(ErrorEntries(dir), 1) << where;
+  }
+}
+
+// What stands at "ERRORINF.$$$" (or a name of another letter case) before
+// the run: replaced by a new regular file, never followed.
+TEST(CheckerRun, DiagnosticFileReplacesWhatStandsThere) {
+  judge::Dir elsewhere;
+  elsewhere.Put("target", "keep");
+  struct Case {
+    const char* name;
+    enum { kLinkToFileElsewhere, kDanglingLink, kStaleFile, kDirectory } what;
+    const char* listing;  // afterwards
+  };
+  const Case cases[] = {{"ERRORINF.$$$", Case::kLinkToFileElsewhere, "ERRORINF.$$$ Korvale.IN"},
+                        {"ERRORINF.$$$", Case::kDanglingLink, "ERRORINF.$$$ Korvale.IN"},
+                        {"ERRORINF.$$$", Case::kStaleFile, "ERRORINF.$$$ Korvale.IN"},
+                        {"errorinf.$$$", Case::kStaleFile, "Korvale.IN errorinf.$$$"},
+                        {"ERRORINF.$$$", Case::kDirectory, "ERRORINF.$$$ Korvale.IN"}};
+  for (const Case& c : cases) {
+    judge::Dir dir;
+    dir.Put(task::kCheckerTaskName, "4 5\r\n");
+    switch (c.what) {
+      case Case::kLinkToFileElsewhere:
+        ASSERT_EQ(symlink(elsewhere.At("target").c_str(), dir.At(c.name).c_str()), 0);
+        break;
+      case Case::kDanglingLink:
+        ASSERT_EQ(symlink(elsewhere.At("created").c_str(), dir.At(c.name).c_str()), 0);
+        break;
+      case Case::kStaleFile:
+        dir.Put(c.name, std::string(5000, 'x'));
+        break;
+      case Case::kDirectory:
+        ASSERT_EQ(mkdir(dir.At(c.name).c_str(), 0700), 0);
+        break;
+    }
+    const judge::Outcome run = judge::Run(kChecker, dir);
+    EXPECT_EQ(run.status, 163) << c.name << " " << c.what;
+    EXPECT_EQ(run.err, kNotice) << c.name << " " << c.what;
+    EXPECT_EQ(elsewhere.Get("target"), "keep");
+    EXPECT_FALSE(elsewhere.Has("created"));
+    struct stat st;
+    ASSERT_EQ(lstat(dir.At(c.name).c_str(), &st), 0);
+    EXPECT_EQ(dir.Listing(), c.listing) << c.name << " " << c.what;
+    if (c.what == Case::kDirectory) {
+      EXPECT_TRUE(S_ISDIR(st.st_mode));
+    } else {
+      EXPECT_TRUE(S_ISREG(st.st_mode)) << c.name << " " << c.what;
+      EXPECT_EQ(dir.Get(c.name), ErrorFile("0E1E/0002:00C4 00A3")) << c.name << " " << c.what;
+    }
+  }
+}
+
+// The judging run: the solver writes the answer, the checker accepts it.
+TEST(CheckerRun, PassesTheSolversAnswers) {
+  std::mt19937 random(20240611);
+  std::uniform_int_distribution<uint32_t> index(3, 46);
+  std::uniform_int_distribution<uint32_t> value(1, 2147483647);
+  for (int i = 0; i < 120; ++i) {
+    const uint32_t n = index(random);
+    uint64_t m = value(random);
+    if (i % 2 == 1) {
+      // Half the tasks from a pair, so that most have pairs to find.
+      std::uniform_int_distribution<uint64_t> part(1, 2147483647 / task::Fib(n));
+      m = task::Fib(n - 2) * part(random) + task::Fib(n - 1) * part(random);
+    }
+    judge::Dir dir;
+    const std::string task_text = std::to_string(n) + " " + std::to_string(m) + "\r\n";
+    dir.Put(task::kSolverTaskName, task_text);
+    const judge::Outcome solved = judge::Run(kSolver, dir);
+    ASSERT_EQ(solved.status, 0) << task_text;
+    const judge::Outcome checked = judge::Run(kChecker, dir);
+    EXPECT_EQ(checked.status, 0) << task_text;
+    EXPECT_EQ(checked.out, kPassed) << task_text << dir.Get(task::kSolverAnswerName);
+  }
+}
+
+}  // namespace
