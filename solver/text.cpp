@@ -242,26 +242,32 @@ char HexDigit(unsigned value) { return "0123456789ABCDEF"[value & 0xFu]; }
 
 }  // namespace
 
+namespace {
+
+// A stream takes the handle of a successful open; a refused open stores its
+// code and leaves the stream closed.
+void Bind(volatile sig_atomic_t& handle, int fd, uint8_t code) {
+  if (fd < 0) {
+    Store(code);
+  } else {
+    handle = fd;
+  }
+}
+
+}  // namespace
+
 void CreateOutput(const char* name) {
   CloseOutputHandle();
   uint8_t code = 0;
   const int fd = task::CreateOrTruncate(name, &code);
-  if (fd < 0) {
-    Store(code);
-    return;
-  }
-  output_handle = fd;
+  Bind(output_handle, fd, code);
 }
 
 void OpenInput(const char* name) {
   CloseInputHandle();
   uint8_t code = 0;
   const int fd = task::OpenExisting(name, &code);
-  if (fd < 0) {
-    Store(code);
-    return;
-  }
-  input_handle = fd;
+  Bind(input_handle, fd, code);
 }
 
 void BindStandardStreams() {

@@ -113,7 +113,7 @@ Outcome Run(const std::string& program, const Dir& dir, const Options& options) 
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
     if (chdir(dir.path().c_str()) != 0) _exit(127);
-    const int in = open(options.stdin_path.empty() ? "/dev/null" : options.stdin_path.c_str(), O_RDONLY);
+    const int in = open(options.stdin_path != nullptr ? options.stdin_path : "/dev/null", O_RDONLY);
     if (in < 0) _exit(127);
     dup2(in, 0);
     switch (options.stdout_to) {

@@ -42,8 +42,8 @@ struct Options {
   int signal_when_blocked = 0;
   // A limit on open files (0 leaves the limit alone).
   int open_file_limit = 0;
-  // The file standard input reads (empty: /dev/null).
-  std::string stdin_path;
+  // The file standard input reads (nullptr: /dev/null).
+  const char* stdin_path = nullptr;
 };
 
 struct Outcome {

@@ -160,7 +160,8 @@ TEST(SolverStdioRun, TaskOnStandardInputAnswerOnStandardOutput) {
     input.Put("task", c.task);
     judge::Dir dir;
     judge::Options options;
-    options.stdin_path = input.At("task");
+    const std::string task_path = input.At("task");
+    options.stdin_path = task_path.c_str();
     const judge::Outcome run = judge::Run(SOLVER_STDIO_PATH, dir, options);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, c.answer);
@@ -171,7 +172,8 @@ TEST(SolverStdioRun, TaskOnStandardInputAnswerOnStandardOutput) {
   input.Put("task", "2 5\r\n");
   judge::Dir dir;
   judge::Options options;
-  options.stdin_path = input.At("task");
+  const std::string task_path = input.At("task");
+  options.stdin_path = task_path.c_str();
   const judge::Outcome run = judge::Run(SOLVER_STDIO_PATH, dir, options);
   EXPECT_EQ(run.status, 200);
   EXPECT_EQ(run.out, "");
