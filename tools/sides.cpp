@@ -1,3 +1,4 @@
+#include "checker/count.h"
 #include "solver/count.h"
 #include "tools/pair_walk.h"
 #include "tools/sides.h"
@@ -33,6 +34,24 @@ void Record(Side side, int32_t n, const WalkIndex& index, const Walk& walk, int6
 }
 
 }  // namespace
+
+uint16_t PrepareCheckerThread() {
+  checker::SetUpFloatingPoint();
+  uint16_t control = 0;
+  asm volatile("fnstcw %0" : "=m"(control));
+  return control;
+}
+
+void CheckChecker(int32_t n, int64_t lo, int64_t hi, Findings& findings) {
+  const WalkIndex index = PrepareIndex(n);
+  Walk walk = StartWalk(index, lo);
+  const uint16_t index16 = static_cast<uint16_t>(n);
+  for (int64_t m = lo; m <= hi; ++m) {
+    const int64_t count = checker::ExpectedPairCount(index16, static_cast<uint32_t>(m));
+    if (count != WalkCount(walk)) Record(Side::kChecker, n, index, walk, count, 0, 0, "count differs", findings);
+    StepWalk(index, walk);
+  }
+}
 
 void CheckSolver(int32_t n, int64_t lo, int64_t hi, Findings& findings) {
   const solver::Coefficients coefficients = solver::ComputeCoefficients(n);

@@ -44,6 +44,18 @@ struct Findings {
   Mismatch first[kKeptMismatches] = {};
 };
 
+// The checker's ExpectedPairCount over M = lo..hi for index n, checked for
+// the exact count. The calling thread must have run PrepareCheckerThread.
+void CheckChecker(int32_t n, int64_t lo, int64_t hi, Findings& findings);
+
+// The x87 control word the checker runs under: rounding toward zero, 64-bit
+// precision, invalid operation, zero divide, overflow and underflow unmasked.
+inline constexpr uint16_t kCheckerControlWord = 0x0F62;
+
+// Sets the calling thread's x87 unit up as the checker does at start (the
+// control word is per thread) and returns the control word then in force.
+uint16_t PrepareCheckerThread();
+
 // The solver's CountPairs over M = lo..hi for index n, checked for the exact
 // count and for a pair that reaches M with both values positive and no
 // smaller a[1].
