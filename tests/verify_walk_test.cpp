@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "task/task.h"
+#include "tests/trial_count.h"
 #include "tools/pair_walk.h"
 
 namespace {
@@ -14,26 +15,8 @@ using verify::WalkCount;
 using verify::WalkIndex;
 using verify::WalkSecond;
 
-struct Trial {
-  int64_t count = 0;
-  int64_t first = 0;
-  int64_t second = 0;
-};
-
-// Every a[2] from 1 up, the a[1] it needs found by division; the last one
-// found has the largest a[2] and so the smallest a[1].
-Trial CountByTrial(int32_t n, int64_t m) {
-  const int64_t a = static_cast<int64_t>(task::Fib(static_cast<uint32_t>(n - 2)));
-  const int64_t b = static_cast<int64_t>(task::Fib(static_cast<uint32_t>(n - 1)));
-  Trial trial;
-  for (int64_t y = 1; b * y + a <= m; ++y) {
-    if ((m - b * y) % a != 0) continue;
-    ++trial.count;
-    trial.first = (m - b * y) / a;
-    trial.second = y;
-  }
-  return trial;
-}
+using trial::CountByTrial;
+using trial::Trial;
 
 void ExpectSameWalk(const Walk& stepped, const Walk& started) {
   EXPECT_EQ(stepped.first, started.first) << "M " << started.m;
