@@ -3,33 +3,13 @@
 
 #include "solver/count.h"
 #include "task/task.h"
+#include "tests/trial_count.h"
 
 namespace {
 
 using solver::CountEnd;
 using solver::CountPairs;
 using solver::ComputeCoefficients;
-
-struct Direct {
-  int64_t count = 0;
-  int64_t first = 0;
-  int64_t second = 0;
-};
-
-// Every a[1] from 1 up, the a[2] it needs found by division.
-Direct CountDirectly(int32_t n, int64_t m) {
-  const int64_t a = static_cast<int64_t>(task::Fib(static_cast<uint32_t>(n - 2)));
-  const int64_t b = static_cast<int64_t>(task::Fib(static_cast<uint32_t>(n - 1)));
-  Direct direct;
-  for (int64_t x = 1; a * x + b <= m; ++x) {
-    if ((m - a * x) % b != 0) continue;
-    if (direct.count++ == 0) {
-      direct.first = x;
-      direct.second = (m - a * x) / b;
-    }
-  }
-  return direct;
-}
 
 // Runs the sequence from a pair, as the rule says, to term n.
 int64_t TermN(int32_t n, int64_t first, int64_t second) {
@@ -43,7 +23,7 @@ int64_t TermN(int32_t n, int64_t first, int64_t second) {
 
 void ExpectMatches(int32_t n, int64_t m) {
   const auto found = CountPairs(ComputeCoefficients(n), m);
-  const Direct direct = CountDirectly(n, m);
+  const trial::Trial direct = trial::CountByTrial(n, m);
   ASSERT_EQ(found.end, CountEnd::kCounted) << n << " " << m;
   ASSERT_EQ(found.count, direct.count) << "N " << n << " M " << m;
   if (direct.count != 0) {

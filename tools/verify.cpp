@@ -1,0 +1,426 @@
+// verify: checks the checker's expected count and the solver's count and pair
+// against an exact count for every (N, M) of the ranges it is given, on
+// several cores, and says how many pairs it checked and which disagreed.
+//
+//   verify [--what checker|solver|both] [--n N|N1-N2] [--m M|M1-M2] [--threads T]
+//
+// The ranges are cut to what each side reads (checker N 4-47, M 1-4294967295;
+// solver N 3-46, M 1-2147483647); without --n or --m a side gets its whole
+// range. Exit status 0 when everything agrees, 1 on any mismatch, 2 for a
+// command line it cannot run, 3 when a worker ends abnormally.
+//
+// The T workers are processes, not threads of one: the checker keeps its
+// Fibonacci table in program-wide memory and fills it on every call, so calls
+// on threads of one process would all write one table. Each forked worker
+// has its own; they share only the work counter and the tallies, in one
+// shared mapping.
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cerrno>
+#include <cinttypes>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <thread>
+
+#include "tools/sides.h"
+
+namespace {
+
+using verify::Domain;
+using verify::Findings;
+using verify::kDomains;
+using verify::kKeptMismatches;
+using verify::kSides;
+using verify::Mismatch;
+using verify::Side;
+
+enum ExitStatus : int { kExitAgreed = 0, kExitMismatch = 1, kExitUsage = 2, kExitWorkerLost = 3 };
+
+constexpr int64_t kChunk = int64_t{1} << 22;  // M per work item
+constexpr int32_t kMaxWorkers = 256;
+constexpr int32_t kTopIndex = 47;
+constexpr auto kPoll = std::chrono::milliseconds(200);
+constexpr auto kTerminalEvery = std::chrono::seconds(1);
+constexpr auto kLogEvery = std::chrono::seconds(60);
+
+using Clock = std::chrono::steady_clock;
+
+const char kUsage[] =
+    "usage: verify [--what checker|solver|both] [--n N|N1-N2] [--m M|M1-M2] [--threads T]\n";
+
+bool g_terminal = false;
+bool g_progress_shown = false;
+
+void ClearProgress() {
+  if (!g_progress_shown) return;
+  std::fputs("\r\033[K", stderr);
+  g_progress_shown = false;
+}
+
+pid_t g_workers[kMaxWorkers] = {};
+int32_t g_live_workers = 0;
+
+// Every failure ends here: the message, the usage for a command line it
+// cannot run, and the end of the workers still at work.
+[[noreturn]] void Fail(ExitStatus status, const char* message, const char* detail) {
+  std::fflush(stdout);
+  ClearProgress();
+  std::fprintf(stderr, "verify: %s%s\n%s", message, detail, status == kExitUsage ? kUsage : "");
+  for (int32_t i = 0; i < g_live_workers; ++i) {
+    if (g_workers[i] > 0) kill(g_workers[i], SIGTERM);
+  }
+  std::exit(status);
+}
+
+// ---- Command line --------------------------------------------------------
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Decimal digits up to `end`, below 2^63; false for anything else.
+bool ParseValue(const char* text, const char* end, int64_t* value) {
+  if (text == end) return false;
+  int64_t result = 0;
+  for (const char* p = text; p != end; ++p) {
+    if (!IsDigit(*p)) return false;
+    const int64_t digit = *p - '0';
+    if (result > (INT64_MAX - digit) / 10) return false;
+    result = result * 10 + digit;
+  }
+  *value = result;
+  return true;
+}
+
+// "A" or "A-B" with A <= B.
+bool ParseRange(const char* text, int64_t* first, int64_t* last) {
+  const char* end = text + std::strlen(text);
+  const char* dash = std::find(text, end, '-');
+  if (!ParseValue(text, dash, first)) return false;
+  if (dash == end) {
+    *last = *first;
+  } else if (!ParseValue(dash + 1, end, last)) {
+    return false;
+  }
+  return *first <= *last;
+}
+
+struct Request {
+  bool sides[kSides] = {true, true};
+  bool n_given = false;
+  bool m_given = false;
+  int64_t first_n = 0, last_n = 0, first_m = 0, last_m = 0;
+  int32_t workers = 0;
+};
+
+Request ParseCommandLine(int argc, char** argv) {
+  Request request;
+  const long cores = sysconf(_SC_NPROCESSORS_ONLN);
+  request.workers = cores < 1 ? 1 : static_cast<int32_t>(std::min<long>(cores, kMaxWorkers));
+  for (int i = 1; i < argc; ++i) {
+    const char* option = argv[i];
+    if (std::strcmp(option, "--help") == 0) {
+      std::fputs(kUsage, stdout);
+      std::exit(kExitAgreed);
+    }
+    if (i + 1 == argc) Fail(kExitUsage, "missing value after ", option);
+    const char* value = argv[++i];
+    if (std::strcmp(option, "--what") == 0) {
+      const bool checker = std::strcmp(value, "checker") == 0;
+      const bool solver = std::strcmp(value, "solver") == 0;
+      if (!checker && !solver && std::strcmp(value, "both") != 0) Fail(kExitUsage, "unknown --what ", value);
+      request.sides[static_cast<int32_t>(Side::kChecker)] = !solver;
+      request.sides[static_cast<int32_t>(Side::kSolver)] = !checker;
+    } else if (std::strcmp(option, "--n") == 0) {
+      if (!ParseRange(value, &request.first_n, &request.last_n)) Fail(kExitUsage, "bad range of N: ", value);
+      request.n_given = true;
+    } else if (std::strcmp(option, "--m") == 0) {
+      if (!ParseRange(value, &request.first_m, &request.last_m)) Fail(kExitUsage, "bad range of M: ", value);
+      request.m_given = true;
+    } else if (std::strcmp(option, "--threads") == 0) {
+      int64_t count = 0;
+      if (!ParseRange(value, &count, &count) || count < 1 || count > kMaxWorkers) {
+        Fail(kExitUsage, "bad worker count: ", value);
+      }
+      request.workers = static_cast<int32_t>(count);
+    } else {
+      Fail(kExitUsage, "unknown option ", option);
+    }
+  }
+  return request;
+}
+
+// ---- The work: per side, every N of its range cut into chunks of M --------
+
+struct Plan {
+  bool on = false;
+  int32_t first_n = 0, last_n = 0;
+  int64_t first_m = 0, last_m = 0;
+  int64_t chunks_per_n = 0;
+  int64_t items = 0;
+  int64_t pairs = 0;
+};
+
+// What is known of one (side, N) so far.
+struct Tally {
+  std::atomic<int64_t> chunks_done{0};
+  std::atomic<int64_t> mismatches{0};
+  int32_t kept = 0;  // under Shared::kept_lock
+  Mismatch first[kKeptMismatches] = {};
+};
+
+// All that the workers write, in a mapping shared by every process. Its
+// atomics are lock-free and so work across processes.
+struct Shared {
+  std::atomic<int64_t> next_item{0};
+  std::atomic<int64_t> pairs_done{0};
+  std::atomic<int64_t> busy_ns[kSides] = {};
+  std::atomic<int64_t> first_begin_ns[kSides] = {{INT64_MAX}, {INT64_MAX}};
+  std::atomic<int64_t> last_end_ns[kSides] = {};
+  std::atomic<bool> kept_lock{false};
+  Tally tallies[kSides][kTopIndex + 1];
+};
+static_assert(std::atomic<int64_t>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
+              "the shared tallies need lock-free atomics");
+
+Plan g_plans[kSides];
+int64_t g_items = 0;
+Shared* g_shared = nullptr;
+Clock::time_point g_start;
+
+void MapShared() {
+  void* memory = mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  if (memory == MAP_FAILED) Fail(kExitWorkerLost, "cannot map the shared tallies", "");
+  g_shared = new (memory) Shared;
+}
+
+void MakePlans(const Request& request) {
+  for (int32_t s = 0; s < kSides; ++s) {
+    if (!request.sides[s]) continue;
+    const Domain& domain = kDomains[s];
+    Plan& plan = g_plans[s];
+    const int64_t first_n = request.n_given ? std::max<int64_t>(request.first_n, domain.first_n) : domain.first_n;
+    const int64_t last_n = request.n_given ? std::min<int64_t>(request.last_n, domain.last_n) : domain.last_n;
+    plan.first_m = request.m_given ? std::max(request.first_m, domain.first_m) : domain.first_m;
+    plan.last_m = request.m_given ? std::min(request.last_m, domain.last_m) : domain.last_m;
+    if (first_n > last_n || plan.first_m > plan.last_m) continue;
+    plan.on = true;
+    plan.first_n = static_cast<int32_t>(first_n);
+    plan.last_n = static_cast<int32_t>(last_n);
+    const int64_t values = plan.last_m - plan.first_m + 1;
+    plan.chunks_per_n = (values + kChunk - 1) / kChunk;
+    plan.items = plan.chunks_per_n * (last_n - first_n + 1);
+    plan.pairs = values * (last_n - first_n + 1);
+    g_items += plan.items;
+  }
+  if (g_items == 0) Fail(kExitUsage, "the ranges given hold no (N, M) of the side asked for", "");
+}
+
+void Keep(Tally& tally, const Findings& findings) {
+  tally.mismatches += findings.mismatches;
+  if (findings.kept == 0) return;
+  while (g_shared->kept_lock.exchange(true, std::memory_order_acquire)) std::this_thread::yield();
+  for (int32_t i = 0; i < findings.kept; ++i) {
+    // Keep the mismatches of smallest M, in order of M.
+    Mismatch* begin = tally.first;
+    Mismatch* end = tally.first + tally.kept;
+    Mismatch* at = std::upper_bound(begin, end, findings.first[i],
+                                    [](const Mismatch& x, const Mismatch& y) { return x.m < y.m; });
+    if (at == tally.first + kKeptMismatches) continue;
+    if (tally.kept < kKeptMismatches) ++tally.kept;
+    std::move_backward(at, tally.first + tally.kept - 1, tally.first + tally.kept);
+    *at = findings.first[i];
+  }
+  g_shared->kept_lock.store(false, std::memory_order_release);
+}
+
+int64_t NanosecondsSinceStart() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - g_start).count();
+}
+
+void RunItem(int64_t item) {
+  int32_t s = 0;
+  while (item >= g_plans[s].items) item -= g_plans[s++].items;
+  const Plan& plan = g_plans[s];
+  const int32_t n = plan.first_n + static_cast<int32_t>(item / plan.chunks_per_n);
+  const int64_t lo = plan.first_m + (item % plan.chunks_per_n) * kChunk;
+  const int64_t hi = std::min(lo + kChunk - 1, plan.last_m);
+
+  const int64_t begin = NanosecondsSinceStart();
+  Findings findings;
+  if (s == static_cast<int32_t>(Side::kChecker)) {
+    verify::CheckChecker(n, lo, hi, findings);
+  } else {
+    verify::CheckSolver(n, lo, hi, findings);
+  }
+  const int64_t end = NanosecondsSinceStart();
+
+  Shared& shared = *g_shared;
+  shared.busy_ns[s] += end - begin;
+  int64_t first = shared.first_begin_ns[s].load();
+  while (begin < first && !shared.first_begin_ns[s].compare_exchange_weak(first, begin)) {
+  }
+  int64_t last = shared.last_end_ns[s].load();
+  while (last < end && !shared.last_end_ns[s].compare_exchange_weak(last, end)) {
+  }
+  Tally& tally = shared.tallies[s][n];
+  Keep(tally, findings);
+  shared.pairs_done += hi - lo + 1;
+  ++tally.chunks_done;
+}
+
+// One worker process: takes work items until none is left.
+[[noreturn]] void Work() {
+  if (g_plans[static_cast<int32_t>(Side::kChecker)].on &&
+      verify::PrepareCheckerThread() != verify::kCheckerControlWord) {
+    std::fputs("verify: the checker's floating-point set-up left another x87 control word\n", stderr);
+    _exit(kExitWorkerLost);
+  }
+  for (int64_t item = g_shared->next_item++; item < g_items; item = g_shared->next_item++) RunItem(item);
+  _exit(kExitAgreed);
+}
+
+// ---- Reports -------------------------------------------------------------
+
+
+void PrintMismatch(const Mismatch& x) {
+  std::printf("  mismatch %s N %" PRId32 " M %" PRId64 ": %s; exact count %" PRId64,
+              kDomains[static_cast<int32_t>(x.side)].name, x.n, x.m, x.fault, x.exact_count);
+  if (x.exact_count != 0) std::printf(" pair %" PRId64 " %" PRId64, x.exact_first, x.exact_second);
+  std::printf(", %s count %" PRId64, kDomains[static_cast<int32_t>(x.side)].name, x.count);
+  if (x.side == Side::kSolver) std::printf(" pair %" PRId64 " %" PRId64, x.first, x.second);
+  std::printf("\n");
+}
+
+void PrintIndex(int32_t s, int32_t n) {
+  const Plan& plan = g_plans[s];
+  const Tally& tally = g_shared->tallies[s][n];
+  ClearProgress();
+  std::printf("%s N %" PRId32 ": M %" PRId64 "-%" PRId64 ", pairs checked %" PRId64 ", mismatches %" PRId64 "\n",
+              kDomains[s].name, n, plan.first_m, plan.last_m, plan.last_m - plan.first_m + 1,
+              tally.mismatches.load());
+  for (int32_t i = 0; i < tally.kept; ++i) PrintMismatch(tally.first[i]);
+  std::fflush(stdout);
+}
+
+// Prints the lines of every (side, N) finished, in order, from *next_side and
+// *next_n on.
+void PrintFinished(int32_t* next_side, int32_t* next_n) {
+  while (*next_side < kSides) {
+    const Plan& plan = g_plans[*next_side];
+    if (!plan.on || *next_n > plan.last_n) {
+      ++*next_side;
+      if (*next_side < kSides) *next_n = g_plans[*next_side].first_n;
+      continue;
+    }
+    if (g_shared->tallies[*next_side][*next_n].chunks_done.load() != plan.chunks_per_n) return;
+    PrintIndex(*next_side, (*next_n)++);
+  }
+}
+
+void FormatDuration(double seconds, char* text, size_t size) {
+  const int64_t whole = static_cast<int64_t>(seconds + 0.5);
+  std::snprintf(text, size, "%" PRId64 ":%02" PRId64 ":%02" PRId64, whole / 3600, whole / 60 % 60, whole % 60);
+}
+
+void ShowProgress(int64_t total_pairs) {
+  const double seconds = static_cast<double>(NanosecondsSinceStart()) * 1e-9;
+  const int64_t done = g_shared->pairs_done.load();
+  const double rate = seconds > 0 ? static_cast<double>(done) / seconds : 0;
+  char left[32] = "?";
+  if (rate > 0) FormatDuration(static_cast<double>(total_pairs - done) / rate, left, sizeof left);
+  char spent[32];
+  FormatDuration(seconds, spent, sizeof spent);
+  std::fprintf(stderr, "%s%5.1f%%  %.3e of %.3e pairs  %.3e pairs/s  %s spent  %s left%s",
+               g_terminal ? "\r\033[K" : "", 100.0 * static_cast<double>(done) / static_cast<double>(total_pairs),
+               static_cast<double>(done), static_cast<double>(total_pairs), rate, spent, left,
+               g_terminal ? "" : "\n");
+  g_progress_shown = g_terminal;
+}
+
+int64_t PrintSummaries(int32_t workers) {
+  int64_t all_pairs = 0;
+  int64_t all_mismatches = 0;
+  int64_t all_busy = 0;
+  for (int32_t s = 0; s < kSides; ++s) {
+    const Plan& plan = g_plans[s];
+    if (!plan.on) continue;
+    int64_t mismatches = 0;
+    for (int32_t n = plan.first_n; n <= plan.last_n; ++n) mismatches += g_shared->tallies[s][n].mismatches.load();
+    const double busy = static_cast<double>(g_shared->busy_ns[s].load()) * 1e-9;
+    std::printf("%s summary: N %" PRId32 "-%" PRId32 ", M %" PRId64 "-%" PRId64 ": pairs checked %" PRId64
+                ", mismatches %" PRId64 ", %.1f s, %" PRId32 " workers, rate per core %.4g pairs/s\n",
+                kDomains[s].name, plan.first_n, plan.last_n, plan.first_m, plan.last_m, plan.pairs, mismatches,
+                static_cast<double>(g_shared->last_end_ns[s].load() - g_shared->first_begin_ns[s].load()) * 1e-9,
+                workers,
+                busy > 0 ? static_cast<double>(plan.pairs) / busy : 0.0);
+    all_pairs += plan.pairs;
+    all_mismatches += mismatches;
+    all_busy += g_shared->busy_ns[s].load();
+  }
+  const double busy = static_cast<double>(all_busy) * 1e-9;
+  std::printf("verify: pairs checked %" PRId64 ", mismatches %" PRId64 ", %.1f s, %" PRId32
+              " workers, rate per core %.4g pairs/s\n",
+              all_pairs, all_mismatches, static_cast<double>(NanosecondsSinceStart()) * 1e-9, workers,
+              busy > 0 ? static_cast<double>(all_pairs) / busy : 0.0);
+  std::fflush(stdout);
+  return all_mismatches;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Request request = ParseCommandLine(argc, argv);
+  MakePlans(request);
+  g_terminal = isatty(STDERR_FILENO) == 1;
+
+  int64_t total_pairs = 0;
+  for (int32_t s = 0; s < kSides; ++s) {
+    const Plan& plan = g_plans[s];
+    if (!plan.on) continue;
+    total_pairs += plan.pairs;
+    std::printf("%s: N %" PRId32 "-%" PRId32 ", M %" PRId64 "-%" PRId64 ", %" PRId64 " pairs\n", kDomains[s].name,
+                plan.first_n, plan.last_n, plan.first_m, plan.last_m, plan.pairs);
+  }
+  std::fflush(stdout);
+
+  MapShared();
+  g_start = Clock::now();
+  for (int32_t i = 0; i < request.workers; ++i) {
+    const pid_t pid = fork();
+    if (pid == 0) Work();
+    if (pid < 0) Fail(kExitWorkerLost, "cannot start a worker: ", std::strerror(errno));
+    g_workers[g_live_workers++] = pid;
+  }
+
+  int32_t next_side = 0;
+  int32_t next_n = g_plans[0].first_n;
+  auto next_show = Clock::now() + (g_terminal ? kTerminalEvery : kLogEvery);
+  int32_t ended = 0;
+  while (ended < request.workers) {
+    std::this_thread::sleep_for(kPoll);
+    int status = 0;
+    for (pid_t pid = waitpid(-1, &status, WNOHANG); pid > 0; pid = waitpid(-1, &status, WNOHANG)) {
+      std::replace(g_workers, g_workers + g_live_workers, pid, pid_t{0});
+      ++ended;
+      if (WIFSIGNALED(status)) Fail(kExitWorkerLost, "a worker was ended by the signal ", strsignal(WTERMSIG(status)));
+      if (WEXITSTATUS(status) != kExitAgreed) Fail(kExitWorkerLost, "a worker failed", "");
+    }
+    PrintFinished(&next_side, &next_n);
+    if (Clock::now() >= next_show) {
+      ShowProgress(total_pairs);
+      next_show += g_terminal ? kTerminalEvery : kLogEvery;
+    }
+  }
+  if (g_shared->pairs_done.load() != total_pairs) Fail(kExitWorkerLost, "the workers left pairs unchecked", "");
+  PrintFinished(&next_side, &next_n);
+  ClearProgress();
+  return PrintSummaries(request.workers) == 0 ? kExitAgreed : kExitMismatch;
+}
