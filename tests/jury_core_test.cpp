@@ -131,6 +131,7 @@ std::string ReadAll(const char* name) {
 std::string Listing(const char* path) {
   std::string names;
   if (DIR* dir = opendir(path)) {
+    // cppcheck-suppress readdirCalled ; readdir_r is deprecated, and the stream is this call's own
     while (const dirent* e = readdir(dir)) {
       if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names += std::string(" ") + e->d_name;
     }
@@ -159,7 +160,9 @@ void ComparingChecker(const char* /*program_path*/) {
   if (listing != " Korvale.IN Korvale.OUT" && listing != " Korvale.OUT Korvale.IN") wrong = "listing" + listing;
   if (ReadAll("Korvale.IN") != expected_task) wrong = "Korvale.IN";
   if (ReadAll("Korvale.OUT") != expected_answer) wrong = "Korvale.OUT";
-  if (under.rfind(std::string(std::getenv("TMPDIR")) + "/", 0) != 0) wrong = "directory " + under;
+  // With $TMPDIR unset the directory cannot be under it.
+  const char* tmpdir = std::getenv("TMPDIR");
+  if (tmpdir == nullptr || under.rfind(std::string(tmpdir) + "/", 0) != 0) wrong = "directory " + under;
   if (read(0, &byte, 1) != 0) wrong = "standard input";
   Print(1, wrong.empty() ? "Test passed\r\n" : "Test rejected\r\n" + wrong + "\r\n");
   _exit(0);
@@ -235,7 +238,7 @@ TEST_F(JuryJudge, TheCheckerGetsBothFilesByteForByteAndNothingElse) {
 
 TEST_F(JuryJudge, TheOutputMayComeFromAPipe) {
   expected_task = "4 5\r\n";
-  expected_answer.assign(8 * 1024 * 1024, ' ');
+  expected_answer.assign(size_t{8} * 1024 * 1024, ' ');
   expected_answer += "2\r\n1 2\r\n";
   files_.Put("task", expected_task);
   int pipe_fds[2];
@@ -266,8 +269,8 @@ TEST_F(JuryJudge, AnAbnormalEndIsAJudgeErrorAndItsLeftoversGo) {
 }
 
 TEST_F(JuryJudge, EndlessChatterIsReadToItsEndWithoutAHang) {
-  printed_out = "Test rejected\r\nInvalid solution\r\n" + std::string(1024 * 1024, 'x');
-  printed_err.assign(1024 * 1024, 'y');
+  printed_out = "Test rejected\r\nInvalid solution\r\n" + std::string(size_t{1024} * 1024, 'x');
+  printed_err.assign(size_t{1024} * 1024, 'y');
   const jury::Verdict v = JudgeFiles("4 5\r\n", "", ScriptedChecker);
   EXPECT_EQ(v.outcome, Outcome::kJudgeError);
   EXPECT_LT(std::strlen(v.message), jury::kMessageRoom);

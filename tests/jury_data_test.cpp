@@ -96,12 +96,14 @@ std::map<std::string, std::string> Generate(const char* seed) {
   EXPECT_EQ(run.status, 0) << run.err;
   std::map<std::string, std::string> files;
   for (const char* group : {"sample", "secret"}) {
-    DIR* d = opendir((out + "/" + group).c_str());
+    const std::string group_dir = out + "/" + group + "/";
+    DIR* d = opendir(group_dir.c_str());
     if (d == nullptr) continue;
+    // cppcheck-suppress readdirCalled ; readdir_r is deprecated, and the stream is this call's own
     while (const dirent* e = readdir(d)) {
       const std::string name = e->d_name;
       if (name == "." || name == "..") continue;
-      std::ifstream file(out + "/" + group + "/" + name, std::ios::binary);
+      std::ifstream file(group_dir + name, std::ios::binary);
       std::ostringstream bytes;
       bytes << file.rdbuf();
       files[std::string(group) + "/" + name] = bytes.str();

@@ -123,9 +123,9 @@ TEST(JuryProtocol, VerdictsReachEverySystemInItsOwnTerms) {
 TEST(JuryProtocol, AHugeOutputIsCopiedWhole) {
   // The pair comes only after 64 MiB of spaces: the checker sees it only if
   // the whole output reached Korvale.OUT.
-  const std::string huge = "2\r\n" + std::string(64u * 1024u * 1024u, ' ') + "1 2\r\n";
+  const std::string huge = "2\r\n" + std::string(size_t{64} * 1024 * 1024, ' ') + "1 2\r\n";
   CheckAll("4 5\r\n", huge, Expect::kPassed, "Test passed", "64 MiB of spaces inside the answer");
-  const std::string wrong = "2\r\n" + std::string(64u * 1024u * 1024u, ' ') + "1 3\r\n";
+  const std::string wrong = "2\r\n" + std::string(size_t{64} * 1024 * 1024, ' ') + "1 3\r\n";
   CheckAll("4 5\r\n", wrong, Expect::kRejected, "Invalid solution", "64 MiB of spaces, a wrong pair");
 }
 

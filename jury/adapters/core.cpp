@@ -94,7 +94,7 @@ bool WriteAll(int fd, const char* bytes, size_t count) {
   return true;
 }
 
-constexpr size_t kCopyBufferSize = 64 * 1024;
+constexpr size_t kCopyBufferSize = size_t{64} * 1024;
 char copy_buffer[kCopyBufferSize];
 
 enum class CopyEnd { kDone, kReadFailed, kWriteFailed };
@@ -139,6 +139,7 @@ bool MakePrivateDir() {
 // diagnostic file of an abnormal end): the checker makes no directories.
 void RemovePrivateDir() {
   if (DIR* dir = opendir(private_dir)) {
+    // cppcheck-suppress readdirCalled ; readdir_r is deprecated, and the stream is this call's own
     while (const dirent* entry = readdir(dir)) {
       if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
       char path[kPathRoom];

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "checker/driver.h"
@@ -27,7 +28,7 @@ void WriteFeedback(const char* feedback_dir, const char* message) {
   char path[4096];
   const size_t dir_length = std::strlen(feedback_dir);
   if (dir_length + 1 + sizeof kMessageFile > sizeof path) return;
-  std::memcpy(path, feedback_dir, dir_length);
+  std::copy_n(feedback_dir, dir_length, path);
   path[dir_length] = '/';
   std::memcpy(path + dir_length + 1, kMessageFile, sizeof kMessageFile);
   const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

@@ -23,7 +23,9 @@ constexpr int kDone = 0;
 constexpr int kFailed = 1;
 
 [[noreturn]] void Fail(const char* what) {
-  std::fprintf(stderr, "output_bench: %s\n", what);
+  // The exit status reports the failure; a message that cannot be written
+  // has nowhere else to go.
+  (void)std::fprintf(stderr, "output_bench: %s\n", what);
   std::exit(kFailed);
 }
 
@@ -49,13 +51,15 @@ int main(int argc, char** argv) {
   char dir[] = "/tmp/output_bench.XXXXXX";
   if (mkdtemp(dir) == nullptr) Fail("cannot make a directory");
   char task[sizeof dir + 16];
-  std::snprintf(task, sizeof task, "%s/task", dir);
+  const int task_length = std::snprintf(task, sizeof task, "%s/task", dir);
+  if (task_length < 0 || static_cast<size_t>(task_length) >= sizeof task) Fail("path too long");
   const int task_fd = open(task, O_WRONLY | O_CREAT | O_TRUNC, 0600);
   if (task_fd < 0 || !WriteAll(task_fd, "4 5\r\n", 5) || close(task_fd) != 0) Fail("cannot write the task");
 
   int feed[2];
   if (pipe(feed) != 0) Fail("cannot make a pipe");
-  signal(SIGPIPE, SIG_IGN);
+  // An entry that stops reading must end the feeding, not the benchmark.
+  if (signal(SIGPIPE, SIG_IGN) == SIG_ERR) Fail("cannot ignore SIGPIPE");
   const auto start = std::chrono::steady_clock::now();
   const pid_t entry = fork();
   if (entry < 0) Fail("cannot fork");
@@ -82,10 +86,13 @@ int main(int argc, char** argv) {
 
   char message[256] = "";
   char message_path[sizeof dir + 32];
-  std::snprintf(message_path, sizeof message_path, "%s/judgemessage.txt", dir);
+  const int message_path_length = std::snprintf(message_path, sizeof message_path, "%s/judgemessage.txt", dir);
+  if (message_path_length < 0 || static_cast<size_t>(message_path_length) >= sizeof message_path) {
+    Fail("path too long");
+  }
   if (FILE* file = std::fopen(message_path, "r")) {
     if (std::fgets(message, sizeof message, file) == nullptr) message[0] = '\0';
-    std::fclose(file);
+    (void)std::fclose(file);  // read only, and the message is read already
     message[std::strcspn(message, "\n")] = '\0';
   }
   unlink(message_path);

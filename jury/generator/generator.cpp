@@ -29,7 +29,9 @@ constexpr int kFailed = 1;
 constexpr uint64_t kHighestM = task::kHighestValue;
 
 [[noreturn]] void Fail(const char* what, const char* detail) {
-  std::fprintf(stderr, "generator: %s%s%s\n", what, detail[0] != '\0' ? ": " : "", detail);
+  // The exit status reports the failure; a message that cannot be written
+  // has nowhere else to go.
+  (void)std::fprintf(stderr, "generator: %s%s%s\n", what, detail[0] != '\0' ? ": " : "", detail);
   std::exit(kFailed);
 }
 
@@ -88,7 +90,8 @@ void WriteTest(const char* group, const char* name, uint64_t n, uint64_t m) {
 
 void WriteSecret(int32_t n, const char* kind, uint64_t m) {
   char name[32];
-  std::snprintf(name, sizeof name, "n%02" PRId32 "-%s", n, kind);
+  const int name_length = std::snprintf(name, sizeof name, "n%02" PRId32 "-%s", n, kind);
+  if (name_length < 0 || static_cast<size_t>(name_length) >= sizeof name) Fail("test name too long", kind);
   WriteTest("secret", name, static_cast<uint64_t>(n), m);
 }
 
@@ -112,7 +115,8 @@ int main(int argc, char** argv) {
   MakeDir(directory);
   const char* const groups[] = {"sample", "secret"};
   for (const char* group : groups) {
-    std::snprintf(path, sizeof path, "%s/%s", directory, group);
+    const int path_length = std::snprintf(path, sizeof path, "%s/%s", directory, group);
+    if (path_length < 0 || static_cast<size_t>(path_length) >= sizeof path) Fail("path too long", group);
     MakeDir(path);
   }
 
