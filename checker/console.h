@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "task/task.h"
+
 namespace checker {
 
 // ---- Exit statuses and the operations named in failure reports -----------
@@ -28,10 +30,7 @@ inline constexpr uint8_t kOpWrBin = 6;
 
 // A failure point's fixed place, as "ERRORINF.$$$" shows it: a code segment
 // counted from the start of the program's image, and an offset in it.
-struct Location {
-  uint16_t segment;
-  uint16_t offset;
-};
+using Location = task::Location;
 
 using Handle = int32_t;
 inline constexpr Handle kStandardOutput = 1;

@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "task/task.h"
+
 namespace solver {
 
 // Run-time error codes of the solver's own (the host's refusals carry their
@@ -21,10 +23,7 @@ inline constexpr uint8_t kStatusBreak = 255;
 
 // A failure point's fixed place in the run-time error message, the two words
 // printed as XXXX:XXXX.
-struct Location {
-  uint16_t segment;
-  uint16_t offset;
-};
+using Location = task::Location;
 
 // ---- Byte-level work, free of system calls -------------------------------
 

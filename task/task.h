@@ -29,6 +29,13 @@ constexpr uint64_t Fib(uint32_t k) {
   return a;
 }
 
+// A failure point's fixed place, as both programs show it in their failure
+// messages: two 16-bit words, a segment and an offset.
+struct Location {
+  uint16_t segment;
+  uint16_t offset;
+};
+
 // The largest index whose F still fits a signed 32-bit M: F(46) = 1836311903.
 // Past it, F(N) (the smallest a[N], reached from a[1] = a[2] = 1) exceeds every
 // M either program reads into a signed cell.

@@ -182,28 +182,28 @@ TEST(SolverRun, BrokenOrClosedStandardOutputNeverKillsIt) {
   EXPECT_EQ(dir.Get("korvale.out"), "");
 }
 
+// Runs solver_stdio in an empty directory with `task` on standard input.
+judge::Outcome RunStdio(const judge::Dir& dir, const char* task) {
+  judge::Dir input;
+  input.Put("task", task);
+  const std::string task_path = input.At("task");
+  judge::Options options;
+  options.stdin_path = task_path.c_str();
+  return judge::Run(SOLVER_STDIO_PATH, dir, options);
+}
+
 TEST(SolverStdioRun, TaskOnStandardInputAnswerOnStandardOutput) {
   const AnswerCase cases[] = {{"4 5\r\n", "2\r\n1 2\r\n"}, {"46 1836311903\r\n", "1\r\n1 1\r\n"}, {"3 1", "0\r\n"}};
   for (const AnswerCase& c : cases) {
-    judge::Dir input;
-    input.Put("task", c.task);
     judge::Dir dir;
-    judge::Options options;
-    const std::string task_path = input.At("task");
-    options.stdin_path = task_path.c_str();
-    const judge::Outcome run = judge::Run(SOLVER_STDIO_PATH, dir, options);
+    const judge::Outcome run = RunStdio(dir, c.task);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, c.answer);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(dir.Listing(), "") << "no file is made";
   }
-  judge::Dir input;
-  input.Put("task", "2 5\r\n");
   judge::Dir dir;
-  judge::Options options;
-  const std::string task_path = input.At("task");
-  options.stdin_path = task_path.c_str();
-  const judge::Outcome run = judge::Run(SOLVER_STDIO_PATH, dir, options);
+  const judge::Outcome run = RunStdio(dir, "2 5\r\n");
   EXPECT_EQ(run.status, 200);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "Runtime error 200 at 0001:019C.\r\n");
