@@ -17,10 +17,12 @@
 
 namespace verify {
 
-// The indices the walk is exact for: every product stays below 2^63 while
-// M < 2^32 (A * B = F(46) * F(47) < 5.5e18 at the top).
+// The indices the walk is exact for, the checker's whole range: every value
+// stays within twice A * B = F(45) * F(46) < 2.1e18 of 0, so no product or
+// sum leaves 64 bits while M < 2^32. (At N = 48 the slack of a small M is
+// below -A * B and its floor times A * B would not fit.)
 inline constexpr int32_t kWalkFirstIndex = 3;
-inline constexpr int32_t kWalkLastIndex = 48;
+inline constexpr int32_t kWalkLastIndex = 47;
 inline constexpr int64_t kWalkLastValue = 4294967295;
 
 // Constants of one index N.
