@@ -24,6 +24,7 @@
 #include <chrono>
 #include <cerrno>
 #include <cinttypes>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -43,7 +44,7 @@ using verify::kSides;
 using verify::Mismatch;
 using verify::Side;
 
-enum ExitStatus : int { kExitAgreed = 0, kExitMismatch = 1, kExitUsage = 2, kExitWorkerLost = 3 };
+enum ExitStatus : int { kExitAgreed = 0, kExitMismatch = 1, kExitUsage = 2, kExitWorkerLost = 3, kExitOutput = 4 };
 
 constexpr int64_t kChunk = int64_t{1} << 22;  // M per work item
 constexpr int32_t kMaxWorkers = 256;
@@ -62,7 +63,9 @@ bool g_progress_shown = false;
 
 void ClearProgress() {
   if (!g_progress_shown) return;
-  std::fputs("\r\033[K", stderr);
+  // Progress on standard error is a courtesy; a failed write of it changes
+  // no result.
+  (void)std::fputs("\r\033[K", stderr);
   g_progress_shown = false;
 }
 
@@ -72,13 +75,20 @@ int32_t g_live_workers = 0;
 // Every failure ends here: the message, the usage for a command line it
 // cannot run, and the end of the workers still at work.
 [[noreturn]] void Fail(ExitStatus status, const char* message, const char* detail) {
-  std::fflush(stdout);
+  (void)std::fflush(stdout);  // the report so far, as far as it goes
   ClearProgress();
-  std::fprintf(stderr, "verify: %s%s\n%s", message, detail, status == kExitUsage ? kUsage : "");
+  (void)std::fprintf(stderr, "verify: %s%s\n%s", message, detail, status == kExitUsage ? kUsage : "");
   for (int32_t i = 0; i < g_live_workers; ++i) {
     if (g_workers[i] > 0) kill(g_workers[i], SIGTERM);
   }
   std::exit(status);
+}
+
+// The report on standard output is the result: a failed write of it fails.
+void FlushReport() {
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+    Fail(kExitOutput, "cannot write the report: ", std::strerror(errno));
+  }
 }
 
 // ---- Command line --------------------------------------------------------
@@ -127,8 +137,7 @@ Request ParseCommandLine(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const char* option = argv[i];
     if (std::strcmp(option, "--help") == 0) {
-      std::fputs(kUsage, stdout);
-      std::exit(kExitAgreed);
+      std::exit(std::fputs(kUsage, stdout) < 0 || std::fflush(stdout) != 0 ? kExitOutput : kExitAgreed);
     }
     if (i + 1 == argc) Fail(kExitUsage, "missing value after ", option);
     const char* value = argv[++i];
@@ -280,7 +289,7 @@ void RunItem(int64_t item) {
 [[noreturn]] void Work() {
   if (g_plans[static_cast<int32_t>(Side::kChecker)].on &&
       verify::PrepareCheckerThread() != verify::kCheckerControlWord) {
-    std::fputs("verify: the checker's floating-point set-up left another x87 control word\n", stderr);
+    (void)std::fputs("verify: the checker's floating-point set-up left another x87 control word\n", stderr);
     _exit(kExitWorkerLost);
   }
   for (int64_t item = g_shared->next_item++; item < g_items; item = g_shared->next_item++) RunItem(item);
@@ -307,7 +316,7 @@ void PrintIndex(int32_t s, int32_t n) {
               kDomains[s].name, n, plan.first_m, plan.last_m, plan.last_m - plan.first_m + 1,
               tally.mismatches.load());
   for (int32_t i = 0; i < tally.kept; ++i) PrintMismatch(tally.first[i]);
-  std::fflush(stdout);
+  FlushReport();
 }
 
 // Prints the lines of every (side, N) finished, in order, from *next_side and
@@ -326,8 +335,8 @@ void PrintFinished(int32_t* next_side, int32_t* next_n) {
 }
 
 void FormatDuration(double seconds, char* text, size_t size) {
-  const int64_t whole = static_cast<int64_t>(seconds + 0.5);
-  std::snprintf(text, size, "%" PRId64 ":%02" PRId64 ":%02" PRId64, whole / 3600, whole / 60 % 60, whole % 60);
+  const int64_t whole = std::llround(seconds);
+  (void)std::snprintf(text, size, "%" PRId64 ":%02" PRId64 ":%02" PRId64, whole / 3600, whole / 60 % 60, whole % 60);
 }
 
 void ShowProgress(int64_t total_pairs) {
@@ -338,7 +347,7 @@ void ShowProgress(int64_t total_pairs) {
   if (rate > 0) FormatDuration(static_cast<double>(total_pairs - done) / rate, left, sizeof left);
   char spent[32];
   FormatDuration(seconds, spent, sizeof spent);
-  std::fprintf(stderr, "%s%5.1f%%  %.3e of %.3e pairs  %.3e pairs/s  %s spent  %s left%s",
+  (void)std::fprintf(stderr, "%s%5.1f%%  %.3e of %.3e pairs  %.3e pairs/s  %s spent  %s left%s",
                g_terminal ? "\r\033[K" : "", 100.0 * static_cast<double>(done) / static_cast<double>(total_pairs),
                static_cast<double>(done), static_cast<double>(total_pairs), rate, spent, left,
                g_terminal ? "" : "\n");
@@ -370,7 +379,7 @@ int64_t PrintSummaries(int32_t workers) {
               " workers, rate per core %.4g pairs/s\n",
               all_pairs, all_mismatches, static_cast<double>(NanosecondsSinceStart()) * 1e-9, workers,
               busy > 0 ? static_cast<double>(all_pairs) / busy : 0.0);
-  std::fflush(stdout);
+  FlushReport();
   return all_mismatches;
 }
 
@@ -389,7 +398,7 @@ int main(int argc, char** argv) {
     std::printf("%s: N %" PRId32 "-%" PRId32 ", M %" PRId64 "-%" PRId64 ", %" PRId64 " pairs\n", kDomains[s].name,
                 plan.first_n, plan.last_n, plan.first_m, plan.last_m, plan.pairs);
   }
-  std::fflush(stdout);
+  FlushReport();
 
   MapShared();
   g_start = Clock::now();
