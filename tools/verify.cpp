@@ -205,6 +205,8 @@ Shared* g_shared = nullptr;
 Clock::time_point g_start;
 
 void MapShared() {
+  // An anonymous mapping takes no file: -1 is the handle it asks for.
+  // cppcheck-suppress invalidFunctionArg
   void* memory = mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
   if (memory == MAP_FAILED) Fail(kExitWorkerLost, "cannot map the shared tallies", "");
   g_shared = new (memory) Shared;
