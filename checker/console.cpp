@@ -47,19 +47,6 @@ bool PeekChar(Reader& in, uint8_t* byte) {
   return true;
 }
 
-// Writes the decimal digits of `value` at `at`, no leading zeros; returns
-// how many.
-size_t PutDecimal(uint32_t value, char* at) {
-  char reversed[10];
-  size_t count = 0;
-  do {
-    reversed[count++] = static_cast<char>('0' + value % 10u);
-    value /= 10u;
-  } while (value != 0);
-  for (size_t i = 0; i < count; ++i) at[i] = reversed[count - 1 - i];
-  return count;
-}
-
 size_t Append(char (&line)[kReportLimit], size_t length, const char* text) {
   for (; *text != '\0' && length < kReportLimit; ++text) line[length++] = *text;
   return length;
@@ -147,7 +134,7 @@ size_t TextLength(const char* array, size_t length) {
 
 size_t FormatReport(const char* text, const char* name, uint8_t code, char (&line)[kReportLimit]) {
   char digits[4] = {};
-  PutDecimal(code, digits);
+  task::PutDecimal(code, digits);
   size_t length = Append(line, 0, text);
   length = Append(line, length, name);
   length = Append(line, length, ". Dos Error Code ");
@@ -224,7 +211,7 @@ void PutHexWord(uint16_t word, char* at) {
 void TemporaryName(unsigned attempt, char (&name)[32]) {
   size_t length = 0;
   for (const char* c = "ERRORINF."; *c != '\0'; ++c) name[length++] = *c;
-  length += PutDecimal(static_cast<uint32_t>(getpid()), name + length);
+  length += task::PutDecimal(static_cast<uint64_t>(getpid()), name + length);
   name[length++] = '.';
   name[length++] = static_cast<char>('0' + attempt);
   name[length] = '\0';

@@ -7,6 +7,7 @@
 #include <csignal>
 
 #include "task/files.h"
+#include "task/task.h"
 
 namespace solver {
 
@@ -141,17 +142,11 @@ int32_t ScanNumber(InputStream& in, int16_t* code) {
 }
 
 size_t FormatNumber(int64_t value, char (&text)[20]) {
-  uint64_t magnitude = value < 0 ? 0u - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-  char reversed[20];
-  size_t digits = 0;
-  do {
-    reversed[digits++] = static_cast<char>('0' + magnitude % 10u);
-    magnitude /= 10u;
-  } while (magnitude != 0);
+  const uint64_t magnitude = value < 0 ? 0u - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
   size_t length = 0;
   if (value < 0) text[length++] = '-';
-  while (digits > 0) text[length++] = reversed[--digits];
-  return length;
+  // A sign and at most 19 digits: no int64_t magnitude exceeds 2^63.
+  return length + task::PutDecimal(magnitude, text + length);
 }
 
 // ---- The layer over the process's files ----------------------------------
