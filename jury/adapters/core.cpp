@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/random.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,73 +13,19 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "jury/adapters/gate.h"
+#include "task/task.h"
+
 namespace jury {
 
 namespace {
 
 constexpr char kPassedLines[] = "Test passed\r\n";
 constexpr char kRejectedLine[] = "Test rejected\r\n";
-constexpr char kTaskName[] = "Korvale.IN";
-constexpr char kAnswerName[] = "Korvale.OUT";
 
 // The status the child ends with when it cannot get ready to run the
-// checker, or when the checker's entry returns.
+// checker, or when the checker's entry returns; its report says which.
 constexpr int kChildSetUpFailed = 125;
-
-// A message under construction: text is appended up to the room it has, and
-// a message that does not fit ends in "...".
-struct Message {
-  char* text;
-  size_t length;
-};
-
-void Append(Message& m, const char* text, size_t count) {
-  constexpr size_t kLast = kMessageRoom - 1;
-  size_t i = 0;
-  for (; i < count && m.length < kLast; ++i) m.text[m.length++] = text[i];
-  if (i < count) std::memcpy(m.text + kLast - 3, "...", 3);
-  m.text[m.length] = '\0';
-}
-
-void Append(Message& m, const char* text) { Append(m, text, std::strlen(text)); }
-
-void AppendNumber(Message& m, uint32_t value) {
-  char digits[12];
-  size_t count = 0;
-  do {
-    digits[sizeof digits - 1 - count++] = static_cast<char>('0' + value % 10u);
-    value /= 10u;
-  } while (value != 0);
-  Append(m, digits + sizeof digits - count, count);
-}
-
-// Appends what a stream held as one line: each run of line ends becomes
-// " / ", any other byte outside printable ASCII becomes "?".
-void AppendBytes(Message& m, const char* bytes, size_t count) {
-  bool pending_break = false;
-  for (size_t i = 0; i < count; ++i) {
-    const uint8_t c = static_cast<uint8_t>(bytes[i]);
-    if (c == '\r' || c == '\n') {
-      pending_break = true;
-      continue;
-    }
-    if (pending_break) Append(m, " / ");
-    pending_break = false;
-    const char shown = (c >= 32 && c <= 126) ? static_cast<char>(c) : '?';
-    Append(m, &shown, 1);
-  }
-}
-
-// A judge error for a step of the adapter's own that failed with `error`.
-Verdict Failed(const char* step, int error) {
-  Verdict v{Outcome::kJudgeError, {}};
-  Message m{v.message, 0};
-  Append(m, "jury adapter: ");
-  Append(m, step);
-  Append(m, ": ");
-  Append(m, std::strerror(error));
-  return v;
-}
 
 // Writes all `count` bytes; false with errno set when the file refuses.
 bool WriteAll(int fd, const char* bytes, size_t count) {
@@ -94,94 +42,241 @@ bool WriteAll(int fd, const char* bytes, size_t count) {
   return true;
 }
 
-constexpr size_t kCopyBufferSize = size_t{64} * 1024;
-char copy_buffer[kCopyBufferSize];
+// ---- The signals that stop a judgement -------------------------------------
 
-enum class CopyEnd { kDone, kReadFailed, kWriteFailed };
+// A judging system ends a run it gives up on with one of these. While a
+// judgement is under way they are blocked, and let through only while the
+// core waits, so that one is always seen and never lost between a test and
+// the wait that follows.
+constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
 
-CopyEnd Copy(int from, int to) {
+volatile sig_atomic_t stop_signal = 0;
+
+void NoteStop(int signal) { stop_signal = signal; }
+
+struct StopWatch {
+  sigset_t waiting;  // the mask while the core waits: the stop signals open
+  sigset_t saved;    // the mask before the judgement
+  struct sigaction saved_actions[sizeof kStopSignals / sizeof kStopSignals[0]];
+};
+
+void WatchForStops(StopWatch& watch) {
+  stop_signal = 0;
+  sigset_t blocked;
+  sigemptyset(&blocked);
+  for (const int signal : kStopSignals) sigaddset(&blocked, signal);
+  sigprocmask(SIG_BLOCK, &blocked, &watch.saved);
+  watch.waiting = watch.saved;
+  for (const int signal : kStopSignals) sigdelset(&watch.waiting, signal);
+  struct sigaction action = {};
+  action.sa_handler = NoteStop;
+  // Every stop signal is held off while one is noted. No SA_RESTART: the
+  // wait it interrupts returns.
+  action.sa_mask = blocked;
+  size_t i = 0;
+  for (const int signal : kStopSignals) sigaction(signal, &action, &watch.saved_actions[i++]);
+}
+
+void EndWatch(const StopWatch& watch) {
+  size_t i = 0;
+  for (const int signal : kStopSignals) sigaction(signal, &watch.saved_actions[i++], nullptr);
+  sigprocmask(SIG_SETMASK, &watch.saved, nullptr);
+}
+
+// The child runs the checker as a fresh process would have it: the stop
+// signals at their defaults and unblocked.
+void ForgetWatch(const StopWatch& watch) {
+  struct sigaction action = {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  for (const int signal : kStopSignals) sigaction(signal, &action, nullptr);
+  sigprocmask(SIG_SETMASK, &watch.saved, nullptr);
+}
+
+Verdict Stopped() {
+  Verdict v{Outcome::kJudgeError, {}};
+  Message m{v.message, 0};
+  Append(m, "jury adapter: the judgement was stopped by signal ");
+  AppendNumber(m, static_cast<uint64_t>(stop_signal));
+  Append(m, " (");
+  Append(m, strsignal(stop_signal));
+  Append(m, ")");
+  return v;
+}
+
+// Waits until `fds` have something to read, the stop signals open; false
+// when a stop signal came (or the wait failed, with errno set).
+bool Wait(const StopWatch& watch, pollfd* fds, nfds_t count) {
   for (;;) {
-    const ssize_t got = read(from, copy_buffer, sizeof copy_buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return CopyEnd::kReadFailed;
-    if (got == 0) return CopyEnd::kDone;
-    if (!WriteAll(to, copy_buffer, static_cast<size_t>(got))) return CopyEnd::kWriteFailed;
+    if (stop_signal != 0) return false;
+    if (ppoll(fds, count, nullptr, &watch.waiting) >= 0) return true;
+    if (errno != EINTR) return false;
   }
 }
 
-// The private directory and the paths of the entries in it.
-constexpr size_t kPathRoom = 4096;
-char private_dir[kPathRoom];
+// ---- The output, through the gate ------------------------------------------
 
-bool JoinPath(const char* dir, const char* name, char (&path)[kPathRoom]) {
-  const size_t dir_length = std::strlen(dir);
-  const size_t name_length = std::strlen(name);
-  if (dir_length + 1 + name_length >= kPathRoom) return false;
-  std::memcpy(path, dir, dir_length);
-  path[dir_length] = '/';
-  std::memcpy(path + dir_length + 1, name, name_length + 1);
+// The read buffer: as large as `cat` reads, so that a huge output takes as
+// few reads.
+constexpr size_t kReadRoom = size_t{128} * 1024;
+uint8_t read_buffer[kReadRoom];
+
+// Reads the output as far as the gate needs; false with the judge error in
+// *failure when the read fails or a stop signal comes.
+bool PassGate(const StopWatch& watch, int output_fd, Gate& gate, Verdict* failure) {
+  pollfd fds[1] = {{output_fd, POLLIN, 0}};
+  while (gate.state == GateState::kReading) {
+    // A regular file is always ready: the wait then only lets a stop
+    // signal in.
+    if (!Wait(watch, fds, 1)) {
+      *failure = stop_signal != 0 ? Stopped() : Failed("cannot wait for the contestant output", errno);
+      return false;
+    }
+    const ssize_t got = read(output_fd, read_buffer, sizeof read_buffer);
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (got < 0) {
+      *failure = Failed("cannot read the contestant output", errno);
+      return false;
+    }
+    if (got == 0) {
+      GateEnd(gate);
+    } else {
+      GateFeed(gate, read_buffer, static_cast<size_t>(got));
+    }
+  }
   return true;
 }
 
-// A fresh directory only this process can enter: under $TMPDIR, else /tmp,
-// else the current directory (a sandbox may offer no other place to write).
-bool MakePrivateDir() {
-  const char* tmpdir = std::getenv("TMPDIR");
-  const char* bases[] = {tmpdir != nullptr && tmpdir[0] != '\0' ? tmpdir : "/tmp", "/tmp", "."};
-  for (const char* base : bases) {
-    if (!JoinPath(base, "korvale.XXXXXX", private_dir)) continue;
-    if (mkdtemp(private_dir) != nullptr) return true;
+// ---- The private directory, by handle ----------------------------------------
+
+// The directory is made in a base directory and then only ever reached
+// through its handle, opened without following a symbolic link: whoever may
+// rename entries in the base cannot make the checker run, or the clean-up
+// delete, anywhere else.
+struct PrivateDir {
+  int base = -1;
+  int dir = -1;
+  char name[sizeof "korvale.0123456789abcdef"] = {};
+};
+
+bool MakeNamedDir(PrivateDir& p) {
+  constexpr char kHex[] = "0123456789abcdef";
+  for (int attempt = 0; attempt < 64; ++attempt) {
+    uint64_t bits = 0;
+    if (getrandom(&bits, sizeof bits, 0) != static_cast<ssize_t>(sizeof bits)) return false;
+    std::memcpy(p.name, "korvale.", 8);
+    for (size_t i = 0; i < 16; ++i) p.name[8 + i] = kHex[(bits >> (4 * i)) & 15u];
+    p.name[24] = '\0';
+    if (mkdirat(p.base, p.name, 0700) == 0) return true;
+    if (errno != EEXIST) return false;
   }
   return false;
 }
 
-// Removes the private directory and whatever the checker left in it (the
-// diagnostic file of an abnormal end): the checker makes no directories.
-void RemovePrivateDir() {
-  if (DIR* dir = opendir(private_dir)) {
-    // cppcheck-suppress readdirCalled ; readdir_r is deprecated, and the stream is this call's own
-    while (const dirent* entry = readdir(dir)) {
-      if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
-      char path[kPathRoom];
-      if (JoinPath(private_dir, entry->d_name, path)) unlink(path);
+// A fresh directory only this process can enter: under $TMPDIR, else /tmp,
+// else the current directory (a sandbox may offer no other place to write).
+bool MakePrivateDir(PrivateDir& p) {
+  const char* tmpdir = std::getenv("TMPDIR");
+  const char* bases[] = {tmpdir != nullptr && tmpdir[0] != '\0' ? tmpdir : "/tmp", "/tmp", "."};
+  int error = 0;
+  for (const char* base : bases) {
+    p.base = open(base, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (p.base >= 0 && MakeNamedDir(p)) {
+      p.dir = openat(p.base, p.name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (p.dir >= 0) return true;
+      error = errno;
+      unlinkat(p.base, p.name, AT_REMOVEDIR);
+      close(p.base);
+      errno = error;
+      return false;
     }
-    closedir(dir);
+    error = errno;
+    if (p.base >= 0) close(p.base);
+    p.base = -1;
   }
-  rmdir(private_dir);
+  errno = error;
+  return false;
 }
 
-// Creates `name` in the private directory and fills it from `from`; on a
-// failure, false with the judge error in *failure.
-bool Place(const char* name, int from, const char* read_step, const char* write_step, Verdict* failure) {
-  char path[kPathRoom];
-  if (!JoinPath(private_dir, name, path)) {
-    *failure = Failed(write_step, ENAMETOOLONG);
+// Removes the directory and whatever the checker left in it (the diagnostic
+// file of an abnormal end): the checker makes no directories.
+void RemovePrivateDir(PrivateDir& p) {
+  const int listing = openat(p.dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listing >= 0) {
+    if (DIR* entries = fdopendir(listing)) {
+      // cppcheck-suppress readdirCalled ; readdir_r is deprecated, and the stream is this call's own
+      while (const dirent* entry = readdir(entries)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+        unlinkat(p.dir, entry->d_name, 0);
+      }
+      closedir(entries);
+    } else {
+      close(listing);
+    }
+  }
+  close(p.dir);
+  unlinkat(p.base, p.name, AT_REMOVEDIR);
+  close(p.base);
+}
+
+// Creates `name` in the private directory holding `count` bytes.
+bool PlaceBytes(const PrivateDir& p, const char* name, const char* bytes, size_t count) {
+  const int to = openat(p.dir, name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (to < 0) return false;
+  const bool written = WriteAll(to, bytes, count);
+  const int error = errno;
+  if (close(to) != 0 || !written) {
+    if (!written) errno = error;
     return false;
   }
-  const int to = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  return true;
+}
+
+// Copies the test input into the private directory; false with the judge
+// error in *failure.
+bool PlaceInput(const PrivateDir& p, int input, Verdict* failure) {
+  const int to = openat(p.dir, task::kCheckerTaskName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (to < 0) {
-    *failure = Failed(write_step, errno);
+    *failure = Failed("cannot write Korvale.IN", errno);
     return false;
   }
-  const CopyEnd end = Copy(from, to);
-  const int copy_errno = errno;
-  const bool closed = close(to) == 0;
-  if (end == CopyEnd::kReadFailed) *failure = Failed(read_step, copy_errno);
-  if (end == CopyEnd::kWriteFailed) *failure = Failed(write_step, copy_errno);
-  if (end == CopyEnd::kDone && !closed) *failure = Failed(write_step, errno);
-  return end == CopyEnd::kDone && closed;
+  bool placed = true;
+  for (;;) {
+    ssize_t got = read(input, read_buffer, sizeof read_buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) *failure = Failed("cannot read the test input", errno);
+    if (got > 0 && !WriteAll(to, reinterpret_cast<const char*>(read_buffer), static_cast<size_t>(got))) {
+      *failure = Failed("cannot write Korvale.IN", errno);
+      got = -1;
+    }
+    if (got <= 0) {
+      placed = got == 0;
+      break;
+    }
+  }
+  if (close(to) != 0 && placed) {
+    *failure = Failed("cannot write Korvale.IN", errno);
+    placed = false;
+  }
+  return placed;
 }
 
-// Reads the checker's two streams to their ends, keeping the first bytes.
-void Collect(int out, int err, CheckerRun& run) {
+// ---- The checker's run -----------------------------------------------------
+
+// Reads the checker's two streams to their ends, keeping the first bytes. A
+// stop signal ends the checker; its streams then end with it.
+void Collect(const StopWatch& watch, int out, int err, pid_t child, CheckerRun& run) {
   pollfd fds[2] = {{out, POLLIN, 0}, {err, POLLIN, 0}};
   char* rooms[2] = {run.out, run.err};
   size_t* lengths[2] = {&run.out_length, &run.err_length};
   int open_streams = 2;
+  bool killed = false;
   while (open_streams > 0) {
-    if (poll(fds, 2, -1) < 0) {
-      if (errno == EINTR) continue;
-      break;
+    if (!Wait(watch, fds, 2)) {
+      if (stop_signal == 0) break;
+      if (!killed) kill(child, SIGKILL);
+      killed = true;
+      if (poll(fds, 2, -1) < 0 && errno != EINTR) break;
     }
     for (size_t i = 0; i < 2; ++i) {
       if (fds[i].fd < 0 || fds[i].revents == 0) continue;
@@ -201,57 +296,145 @@ void Collect(int out, int err, CheckerRun& run) {
   }
 }
 
-void SetDisposition(int signal, void (*handler)(int)) {
-  struct sigaction action = {};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  sigaction(signal, &action, nullptr);
+// The pipes between the core and the checker, each as its read end and its
+// write end: the checker's standard input (empty), its standard output and
+// error, and the report of a step of the child's set-up that failed.
+constexpr size_t kIn = 0;
+constexpr size_t kOut = 2;
+constexpr size_t kErr = 4;
+constexpr size_t kReport = 6;
+constexpr size_t kPipeEnds = 8;
+
+// Tells the parent which step of the child's set-up failed and why, and ends
+// the child.
+[[noreturn]] void ReportChild(int report, const char* step, int error) {
+  Verdict v = Failed(step, error);
+  WriteAll(report, v.message, std::strlen(v.message));
+  _exit(kChildSetUpFailed);
 }
 
 // The child's side: into the private directory, standard input empty,
 // standard output and error to the pipes, then the checker.
-[[noreturn]] void RunChild(const int (&out)[2], const int (&err)[2], int output_fd, CheckerEntry checker,
-                           const char* program_path) {
-  if (chdir(private_dir) != 0) _exit(kChildSetUpFailed);
-  const int nothing = open("/dev/null", O_RDONLY);
-  if (nothing < 0 || dup2(nothing, 0) < 0 || dup2(out[1], 1) < 0 || dup2(err[1], 2) < 0) _exit(kChildSetUpFailed);
-  const int spare[] = {nothing, out[0], out[1], err[0], err[1], output_fd};
-  for (const int fd : spare) {
-    if (fd > 2) close(fd);
+[[noreturn]] void RunChild(const StopWatch& watch, const PrivateDir& p, const int (&pipes)[kPipeEnds],
+                           CheckerEntry checker, const char* program_path) {
+  ForgetWatch(watch);
+  int report = fcntl(pipes[kReport + 1], F_DUPFD_CLOEXEC, 3);
+  if (report < 0) report = pipes[kReport + 1];
+  if (fchdir(p.dir) != 0) ReportChild(report, "cannot enter the private directory", errno);
+  // Each pipe end is first moved above the standard handles: where the
+  // entry was started with one of them closed, a pipe may sit there.
+  const size_t streams[] = {kIn, kOut + 1, kErr + 1};
+  int moved[3];
+  for (size_t i = 0; i < 3; ++i) {
+    moved[i] = fcntl(pipes[streams[i]], F_DUPFD_CLOEXEC, 3);
+    if (moved[i] < 0) ReportChild(report, "cannot give the checker its standard streams", errno);
   }
-  SetDisposition(SIGPIPE, SIG_DFL);
-  SetDisposition(SIGXFSZ, SIG_DFL);
+  for (int fd = 0; fd < 3; ++fd) {
+    if (dup2(moved[fd], fd) < 0) ReportChild(report, "cannot give the checker its standard streams", errno);
+    close(moved[fd]);
+  }
+  for (size_t i = 0; i < kReport; ++i) {
+    if (pipes[i] > 2) close(pipes[i]);
+  }
+  close(pipes[kReport]);
+  close(p.dir);
+  close(p.base);
+  // The checker's own failures end it through its report, as they would
+  // end the program.
+  struct sigaction action = {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGPIPE, &action, nullptr);
+  sigaction(SIGXFSZ, &action, nullptr);
   checker(program_path);
-  _exit(kChildSetUpFailed);
+  ReportChild(report, "the checker's entry returned", 0);
 }
 
-Verdict RunChecker(int output_fd, CheckerEntry checker, const char* program_path) {
-  int out[2];
-  int err[2];
-  if (pipe(out) != 0) return Failed("cannot make a pipe", errno);
-  if (pipe(err) != 0) {
-    const int error = errno;
-    close(out[0]);
-    close(out[1]);
-    return Failed("cannot make a pipe", error);
+void CloseAll(const int* fds, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    if (fds[i] >= 0) close(fds[i]);
   }
+}
+
+Verdict RunChecker(const StopWatch& watch, const PrivateDir& p, CheckerEntry checker, const char* program_path) {
+  int fds[kPipeEnds] = {-1, -1, -1, -1, -1, -1, -1, -1};
+  for (size_t i = 0; i < kPipeEnds; i += 2) {
+    if (pipe2(fds + i, O_CLOEXEC) != 0) {
+      const int error = errno;
+      CloseAll(fds, kPipeEnds);
+      return Failed("cannot make a pipe for the checker", error);
+    }
+  }
+  close(fds[kIn + 1]);  // nothing is written to the checker
+  fds[kIn + 1] = -1;
   const pid_t child = fork();
-  if (child == 0) RunChild(out, err, output_fd, checker, program_path);
+  if (child == 0) RunChild(watch, p, fds, checker, program_path);
   const int fork_errno = errno;
-  close(out[1]);
-  close(err[1]);
+  const int child_ends[] = {fds[kIn], fds[kOut + 1], fds[kErr + 1], fds[kReport + 1]};
+  CloseAll(child_ends, 4);
   CheckerRun run{};
-  if (child > 0) Collect(out[0], err[0], run);
-  close(out[0]);
-  close(err[0]);
+  if (child > 0) Collect(watch, fds[kOut], fds[kErr], child, run);
+  char report[kMessageRoom] = {};
+  ssize_t report_length = -1;
+  if (child > 0) {
+    while (waitpid(child, &run.wait_status, 0) < 0) {
+      if (errno != EINTR) {
+        const int error = errno;
+        const int read_ends[] = {fds[kOut], fds[kErr], fds[kReport]};
+        CloseAll(read_ends, 3);
+        return Failed("cannot wait for the checker", error);
+      }
+    }
+    // The child has ended: its report, if any, is whole in the pipe.
+    do {
+      report_length = read(fds[kReport], report, sizeof report - 1);
+    } while (report_length < 0 && errno == EINTR);
+  }
+  const int read_ends[] = {fds[kOut], fds[kErr], fds[kReport]};
+  CloseAll(read_ends, 3);
   if (child < 0) return Failed("cannot start the checker", fork_errno);
-  while (waitpid(child, &run.wait_status, 0) < 0) {
-    if (errno != EINTR) return Failed("cannot wait for the checker", errno);
+  if (stop_signal != 0) return Stopped();
+  if (report_length > 0) {
+    Verdict v{Outcome::kJudgeError, {}};
+    Message m{v.message, 0};
+    AppendBytes(m, report, static_cast<size_t>(report_length));
+    return v;
   }
   return Interpret(run);
 }
 
+// The judgement of a well-formed output: the checker in a private directory
+// that holds the test input and the gate's answer file.
+Verdict JudgeAnswer(const StopWatch& watch, int input, const Answer& answer, CheckerEntry checker,
+                    const char* program_path) {
+  PrivateDir p;
+  if (!MakePrivateDir(p)) return Failed("cannot make a private directory", errno);
+  Verdict v{Outcome::kJudgeError, {}};
+  char file[kAnswerFileRoom];
+  if (PlaceInput(p, input, &v)) {
+    if (PlaceBytes(p, task::kCheckerAnswerName, file, AnswerFile(answer, file))) {
+      v = RunChecker(watch, p, checker, program_path);
+    } else {
+      v = Failed("cannot write Korvale.OUT", errno);
+    }
+  }
+  RemovePrivateDir(p);
+  return v;
+}
+
 }  // namespace
+
+Verdict Failed(const char* step, int error) {
+  Verdict v{Outcome::kJudgeError, {}};
+  Message m{v.message, 0};
+  Append(m, "jury adapter: ");
+  Append(m, step);
+  if (error != 0) {
+    Append(m, ": ");
+    Append(m, std::strerror(error));
+  }
+  return v;
+}
 
 Verdict Interpret(const CheckerRun& run) {
   const int status = run.wait_status;
@@ -299,25 +482,23 @@ Verdict Interpret(const CheckerRun& run) {
 }
 
 Verdict Judge(const char* input_path, int output_fd, CheckerEntry checker, const char* program_path) {
-  // A file over the host's size limit is refused like any other write, and
-  // so is a write to a pipe with no reader, instead of ending the process.
-  SetDisposition(SIGXFSZ, SIG_IGN);
-  SetDisposition(SIGPIPE, SIG_IGN);
-
-  if (!MakePrivateDir()) return Failed("cannot make a private directory", errno);
-  Verdict v{Outcome::kJudgeError, {}};
+  IgnoreWriteSignals();
   const int input = open(input_path, O_RDONLY | O_CLOEXEC);
-  bool placed = false;
-  if (input < 0) {
-    v = Failed("cannot open the test input", errno);
-  } else {
-    placed = Place(kTaskName, input, "cannot read the test input", "cannot write Korvale.IN", &v);
-    close(input);
+  if (input < 0) return Failed("cannot open the test input", errno);
+  StopWatch watch;
+  WatchForStops(watch);
+  Gate gate;
+  Verdict v{Outcome::kJudgeError, {}};
+  if (PassGate(watch, output_fd, gate, &v)) {
+    if (gate.state == GateState::kMalformed) {
+      v.outcome = Outcome::kMalformed;
+      std::memcpy(v.message, gate.message, sizeof v.message);
+    } else {
+      v = JudgeAnswer(watch, input, gate.answer, checker, program_path);
+    }
   }
-  placed = placed && Place(kAnswerName, output_fd, "cannot read the contestant output",
-                           "cannot write Korvale.OUT", &v);
-  if (placed) v = RunChecker(output_fd, checker, program_path);
-  RemovePrivateDir();
+  close(input);
+  EndWatch(watch);
   return v;
 }
 
@@ -329,8 +510,14 @@ Verdict JudgeFile(const char* input_path, const char* output_path, CheckerEntry 
   return v;
 }
 
-void WriteLine(int fd, const char* text) {
-  if (WriteAll(fd, text, std::strlen(text))) WriteAll(fd, "\n", 1);
+bool WriteLine(int fd, const char* text) { return WriteAll(fd, text, std::strlen(text)) && WriteAll(fd, "\n", 1); }
+
+void IgnoreWriteSignals() {
+  struct sigaction action = {};
+  action.sa_handler = SIG_IGN;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGPIPE, &action, nullptr);
+  sigaction(SIGXFSZ, &action, nullptr);
 }
 
 }  // namespace jury

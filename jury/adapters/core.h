@@ -1,24 +1,26 @@
-// The core every judging-system entry shares: it runs the checker on one test
-// as a child process in a fresh private working directory that holds the
-// test's input as "Korvale.IN" and the contestant's output as "Korvale.OUT",
-// reads the checker's verdict and exit status, and removes the directory.
-// The entries only turn the verdict into their system's protocol.
+// The core every judging-system entry shares. It reads the contestant's
+// output once, as a stream, through the gate (gate.h); an output of the wrong
+// form is refused there. A well-formed one is judged by the checker, run as a
+// child process in a fresh private directory that holds the test's input as
+// "Korvale.IN" and the gate's answer file as "Korvale.OUT"; the core reads
+// the checker's verdict and exit status and removes the directory. The
+// entries only turn the verdict into their system's protocol.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+#include "jury/adapters/message.h"
 
 namespace jury {
 
 enum class Outcome : uint8_t {
   kPassed,     // the checker printed "Test passed"
   kRejected,   // it printed "Test rejected" and a reason
-  kJudgeError  // it ended abnormally, printed no verdict, or could not be run
+  kMalformed,  // the output does not have the form of an answer
+  kJudgeError  // the checker ended abnormally, printed no verdict, or could
+               // not be run, or the judgement was stopped
 };
-
-// Room for a message and its NUL. Every message is one line of printable
-// ASCII, so a judging system can show it as it is.
-inline constexpr size_t kMessageRoom = 240;
 
 struct Verdict {
   Outcome outcome;
@@ -49,17 +51,27 @@ Verdict Interpret(const CheckerRun& run);
 using CheckerEntry = void (*)(const char* program_path);
 
 // Judges one contestant output: the test input is the file `input_path`, the
-// output is read from `output_fd` up to its end and copied as it streams, so
-// that an output of any size costs constant memory. `program_path` is passed
-// on to the checker.
+// output is read from `output_fd` as far as the gate needs, in constant
+// memory and with nothing of it stored. `program_path` is passed on to the
+// checker. SIGTERM, SIGINT, SIGHUP and SIGQUIT during the judgement end the
+// checker and the judgement, which is then a judge error; the private
+// directory is gone when this returns, whatever the outcome.
 Verdict Judge(const char* input_path, int output_fd, CheckerEntry checker, const char* program_path);
 
 // The same for an output in the file `output_path`.
 Verdict JudgeFile(const char* input_path, const char* output_path, CheckerEntry checker, const char* program_path);
 
-// Writes `text` and a line feed to `fd`, ignoring a refusal: the entries'
-// messages go where their judging system looks for them, and a stream that
-// refuses leaves them nowhere else to go.
-void WriteLine(int fd, const char* text);
+// Writes `text` and a line feed to `fd`; false, with errno set, when the
+// file refuses any of it.
+bool WriteLine(int fd, const char* text);
+
+// What an entry does first: a write to a pipe with no reader, or past the
+// host's file-size limit, is refused like any other write instead of ending
+// the process, so that every failure is reported.
+void IgnoreWriteSignals();
+
+// A judge error for a step of the adapter's own that failed with `error`:
+// "jury adapter: " `step` ": " and the error's text.
+Verdict Failed(const char* step, int error);
 
 }  // namespace jury

@@ -1,14 +1,15 @@
 // The output validator for Kattis and DOMjudge:
 //   run <input> <judge_answer> <feedback_dir> [flags...] < team_output
-// Exit status 42: the checker passed the output; 43: it rejected it, the
-// reason in <feedback_dir>/judgemessage.txt; any other status is a judge
-// error, with what went wrong in judgemessage.txt and on standard error. The
-// judge's answer and the flags are not needed: the checker works the answer
-// out on its own.
+// Exit status 42: the checker passed the output; 43: the output is wrong
+// (rejected by the checker, or not of an answer's form), the reason in
+// <feedback_dir>/judgemessage.txt; 1 is a judge error, with what went wrong
+// in judgemessage.txt and on standard error. A judgemessage.txt that cannot
+// be written in full is a judge error too. The judge's answer and the flags
+// are not needed: the checker works the answer out on its own.
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "checker/driver.h"
@@ -22,41 +23,58 @@ constexpr int kJudgeError = 1;
 
 constexpr char kMessageFile[] = "judgemessage.txt";
 
-// Writes the message into the feedback directory; the directory may be
-// given with or without its trailing "/".
-void WriteFeedback(const char* feedback_dir, const char* message) {
+// Writes the message into the feedback directory, given with or without its
+// trailing "/"; false with errno set when it is not written in full.
+bool WriteFeedback(const char* feedback_dir, const char* message) {
   char path[4096];
   const size_t dir_length = std::strlen(feedback_dir);
-  if (dir_length + 1 + sizeof kMessageFile > sizeof path) return;
-  std::copy_n(feedback_dir, dir_length, path);
+  if (dir_length + 1 + sizeof kMessageFile > sizeof path) {
+    errno = ENAMETOOLONG;
+    return false;
+  }
+  std::memcpy(path, feedback_dir, dir_length);
   path[dir_length] = '/';
   std::memcpy(path + dir_length + 1, kMessageFile, sizeof kMessageFile);
   const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return;
-  jury::WriteLine(fd, message);
-  close(fd);
+  if (fd < 0) return false;
+  const bool written = jury::WriteLine(fd, message);
+  const int error = errno;
+  if (close(fd) != 0) return false;
+  errno = error;
+  return written;
 }
 
 [[noreturn]] void Finish(const jury::Verdict& verdict, const char* feedback_dir) {
-  if (feedback_dir != nullptr) WriteFeedback(feedback_dir, verdict.message);
+  const bool judged = verdict.outcome != jury::Outcome::kJudgeError;
+  if (feedback_dir != nullptr && !WriteFeedback(feedback_dir, verdict.message)) {
+    // The verdict without its message is no verdict: the system is told
+    // why on standard error, where it looks for a judge error's cause.
+    const jury::Verdict lost = jury::Failed("cannot write judgemessage.txt", errno);
+    if (!judged) (void)jury::WriteLine(2, verdict.message);
+    (void)jury::WriteLine(2, lost.message);
+    _exit(kJudgeError);
+  }
   switch (verdict.outcome) {
     case jury::Outcome::kPassed:
       _exit(kAccepted);
     case jury::Outcome::kRejected:
+    case jury::Outcome::kMalformed:
       _exit(kWrongAnswer);
     case jury::Outcome::kJudgeError:
       break;
   }
-  jury::WriteLine(2, verdict.message);
+  // Standard error is the last place left to say it; the exit status says
+  // a judge error all the same.
+  (void)jury::WriteLine(2, verdict.message);
   _exit(kJudgeError);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  jury::IgnoreWriteSignals();
   if (argc < 4) {
-    jury::Verdict usage{jury::Outcome::kJudgeError, "usage: run <input> <judge_answer> <feedback_dir> < team_output"};
-    Finish(usage, nullptr);
+    Finish({jury::Outcome::kJudgeError, "usage: run <input> <judge_answer> <feedback_dir> < team_output"}, nullptr);
   }
   Finish(jury::Judge(argv[1], 0, checker::RunChecker, argv[0]), argv[3]);
 }

@@ -1,0 +1,61 @@
+// The strict form every contestant output must have before the checker sees
+// it. The output is a stream of tokens separated by space, tab, CR and LF:
+// the count, a canonical unsigned decimal (digits only, no leading zero
+// unless it is "0") of at most 4294967295, and when the count is not 0
+// exactly two more, a[1] and a[2], canonical decimals of at most 2147483647.
+// Nothing else may follow. The gate takes the output in pieces of any size,
+// in constant memory, and decides at the first token that settles it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "jury/adapters/message.h"
+
+namespace jury {
+
+// The numbers of a well-formed output; a count of 0 has no pair.
+struct Answer {
+  uint32_t count;
+  uint32_t first;
+  uint32_t second;
+};
+
+// How many characters of a token are kept to show in a message. No valid
+// token is longer, so a token that outgrows it decides the gate at once.
+inline constexpr size_t kShownRoom = 24;
+
+enum class GateState : uint8_t { kReading, kWellFormed, kMalformed };
+
+struct Gate {
+  GateState state = GateState::kReading;
+  uint8_t finished = 0;  // tokens taken so far
+  size_t held = 0;       // characters of the token under way, 0 between tokens
+  char chars[kShownRoom] = {};
+  Answer answer = {};
+  // For a malformed output, what was wrong and where, in testlib's words.
+  char message[kMessageRoom] = {};
+};
+
+// Space, tab, CR and LF.
+bool IsGateSeparator(uint8_t byte);
+
+// How many of the `length` bytes at `bytes` are separators before the first
+// other byte.
+size_t CountGateSeparators(const uint8_t* bytes, size_t length);
+
+// Takes the next `count` bytes of the output and returns how many of them it
+// looked at: all, or fewer when it has decided (its state is then no longer
+// kReading and later bytes do not matter).
+size_t GateFeed(Gate& gate, const uint8_t* bytes, size_t count);
+
+// The end of the output: a gate still reading decides.
+void GateEnd(Gate& gate);
+
+// The answer file a well-formed output stands for, as the solver writes one:
+// the count and CR LF, then when the count is not 0 a[1], a space, a[2] and
+// CR LF. Returns its length.
+inline constexpr size_t kAnswerFileRoom = 26;
+size_t AnswerFile(const Answer& answer, char (&file)[kAnswerFileRoom]);
+
+}  // namespace jury
