@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "jury/adapters/core.h"
@@ -212,48 +213,160 @@ class JuryJudge : public ::testing::Test {
   }
 
   judge::Dir files_;
+  judge::Dir tmp_;
 
  private:
-  judge::Dir tmp_;
   std::string saved_tmpdir_;
   bool had_tmpdir_ = false;
 };
 
-TEST_F(JuryJudge, TheCheckerGetsBothFilesByteForByteAndNothingElse) {
+TEST_F(JuryJudge, TheCheckerGetsTheInputAndTheGatesAnswerFileAndNothingElse) {
   std::string binary;
   for (int i = 0; i < 256; ++i) binary += static_cast<char>(i);
-  std::string large;
-  while (large.size() < 3 * 65536 + 17) large += "2\r\n1 2\r\n" + binary;
+  const std::string padding(3 * 65536 + 17, ' ');
   const struct {
     std::string task;
-    std::string answer;
-  } cases[] = {{"4 5\r\n", "2\r\n1 2\r\n"}, {"4 5\r\n", ""}, {binary, binary}, {"3 1", large}, {"", ""}};
+    std::string output;
+    std::string answer_file;
+  } cases[] = {
+      {"4 5\r\n", "2\r\n1 2\r\n", "2\r\n1 2\r\n"},
+      {"4 5\n", "2\n\t3    1", "2\r\n3 1\r\n"},
+      {binary, "0", "0\r\n"},
+      {"3 1", padding + "7" + padding + "8 9" + padding, "7\r\n8 9\r\n"},
+      {"", "4294967295 0 2147483647", "4294967295\r\n0 2147483647\r\n"},
+  };
   for (const auto& c : cases) {
     expected_task = c.task;
-    expected_answer = c.answer;
-    const jury::Verdict v = JudgeFiles(c.task, c.answer, ComparingChecker);
+    expected_answer = c.answer_file;
+    const jury::Verdict v = JudgeFiles(c.task, c.output, ComparingChecker);
     EXPECT_EQ(v.outcome, Outcome::kPassed) << v.message;
   }
 }
 
-TEST_F(JuryJudge, TheOutputMayComeFromAPipe) {
-  expected_task = "4 5\r\n";
-  expected_answer.assign(size_t{8} * 1024 * 1024, ' ');
-  expected_answer += "2\r\n1 2\r\n";
-  files_.Put("task", expected_task);
+// Feeds `first` into a pipe from a child process, then `again` over and
+// over if it is not empty; returns the pipe's reading end.
+int Feed(const std::string& first, const std::string& again, pid_t* writer) {
   int pipe_fds[2];
-  ASSERT_EQ(pipe(pipe_fds), 0);
-  const pid_t writer = fork();
-  if (writer == 0) {
+  if (pipe(pipe_fds) != 0) return -1;
+  *writer = fork();
+  if (*writer == 0) {
     close(pipe_fds[0]);
-    Print(pipe_fds[1], expected_answer);
+    Print(pipe_fds[1], first);
+    while (!again.empty()) Print(pipe_fds[1], again);
     _exit(0);
   }
   close(pipe_fds[1]);
-  const jury::Verdict v = jury::Judge(files_.At("task").c_str(), pipe_fds[0], ComparingChecker, "checker");
-  close(pipe_fds[0]);
+  return pipe_fds[0];
+}
+
+TEST_F(JuryJudge, TheOutputMayComeFromAPipe) {
+  expected_task = "4 5\r\n";
+  expected_answer = "2\r\n1 2\r\n";
+  files_.Put("task", expected_task);
+  pid_t writer = 0;
+  const int fd = Feed(std::string(size_t{8} * 1024 * 1024, ' ') + "2\r\n1 2\r\n", "", &writer);
+  ASSERT_GE(fd, 0);
+  const jury::Verdict v = jury::Judge(files_.At("task").c_str(), fd, ComparingChecker, "checker");
+  close(fd);
   waitpid(writer, nullptr, 0);
   EXPECT_EQ(v.outcome, Outcome::kPassed) << v.message;
+}
+
+TEST_F(JuryJudge, AnEndlessOutputIsJudgedAsSoonAsItSaysTooMuch) {
+  files_.Put("task", "4 5\r\n");
+  const struct {
+    std::string first;
+    std::string again;
+    const char* message;
+  } cases[] = {
+      {"2\r\n1 2\r\n", "3 ", "wrong output format Extra information in the output file: token 4 starts with \"3\""},
+      {"0", "\r\n1", "wrong output format Extra information in the output file: token 2 starts with \"1\""},
+      {"", "9",
+       "wrong output format Expected the count, a decimal from 0 to 4294967295, but token 1 is "
+       "\"999999999999999999999999...\""},
+  };
+  for (const auto& c : cases) {
+    pid_t writer = 0;
+    const int fd = Feed(c.first, c.again, &writer);
+    ASSERT_GE(fd, 0);
+    const jury::Verdict v = jury::Judge(files_.At("task").c_str(), fd, ScriptedChecker, "checker");
+    close(fd);
+    kill(writer, SIGKILL);
+    waitpid(writer, nullptr, 0);
+    EXPECT_EQ(v.outcome, Outcome::kMalformed);
+    EXPECT_STREQ(v.message, c.message);
+  }
+}
+
+// Where the lingering checker says its process id.
+int pid_report = -1;
+
+// Tells its process id and stays until it is ended.
+void LingeringChecker(const char* /*program_path*/) {
+  const pid_t self = getpid();
+  Print(pid_report, std::string(reinterpret_cast<const char*>(&self), sizeof self));
+  for (;;) pause();
+}
+
+// Whether process `pid` catches `signal`, as /proc tells.
+bool Catches(pid_t pid, int signal) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1) & 1u) != 0;
+  }
+  return false;
+}
+
+TEST_F(JuryJudge, AStopSignalEndsTheJudgementAndLeavesNothing) {
+  files_.Put("task", "4 5\r\n");
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+    // While the gate waits for more output, and while the checker runs.
+    for (const bool checker_runs : {false, true}) {
+      const std::string label = std::string(strsignal(signal)) + (checker_runs ? ", checker" : ", gate");
+      int output[2];
+      int pids[2];
+      int said[2];
+      ASSERT_EQ(pipe(output), 0);
+      ASSERT_EQ(pipe(pids), 0);
+      ASSERT_EQ(pipe(said), 0);
+      Print(output[1], checker_runs ? "0\r\n" : "2\r\n1");
+      if (checker_runs) close(output[1]);
+      const pid_t judging = fork();
+      if (judging == 0) {
+        pid_report = pids[1];
+        const jury::Verdict v = jury::Judge(files_.At("task").c_str(), output[0], LingeringChecker, "checker");
+        Print(said[1], v.message);
+        _exit(static_cast<int>(v.outcome));
+      }
+      close(pids[1]);
+      close(said[1]);
+      pid_t checker = 0;
+      if (checker_runs) {
+        ASSERT_EQ(read(pids[0], &checker, sizeof checker), static_cast<ssize_t>(sizeof checker)) << label;
+      } else {
+        for (int i = 0; i < 2000 && !Catches(judging, signal); ++i) usleep(1000);
+      }
+      kill(judging, signal);
+      std::string message;
+      char bytes[256];
+      for (ssize_t got = 0; (got = read(said[0], bytes, sizeof bytes)) > 0;) message.append(bytes, static_cast<size_t>(got));
+      int status = 0;
+      waitpid(judging, &status, 0);
+      close(said[0]);
+      close(pids[0]);
+      close(output[0]);
+      if (!checker_runs) close(output[1]);
+      ASSERT_TRUE(WIFEXITED(status)) << label;
+      EXPECT_EQ(WEXITSTATUS(status), static_cast<int>(Outcome::kJudgeError)) << label;
+      EXPECT_EQ(message, "jury adapter: the judgement was stopped by signal " + std::to_string(signal) + " (" +
+                             strsignal(signal) + ")")
+          << label;
+      if (checker_runs) {
+        EXPECT_NE(kill(checker, 0), 0) << label << ": the checker outlived the judgement";
+      }
+      EXPECT_EQ(tmp_.Listing(), "") << label;
+    }
+  }
 }
 
 TEST_F(JuryJudge, AnAbnormalEndIsAJudgeErrorAndItsLeftoversGo) {
@@ -271,7 +384,7 @@ TEST_F(JuryJudge, AnAbnormalEndIsAJudgeErrorAndItsLeftoversGo) {
 TEST_F(JuryJudge, EndlessChatterIsReadToItsEndWithoutAHang) {
   printed_out = "Test rejected\r\nInvalid solution\r\n" + std::string(size_t{1024} * 1024, 'x');
   printed_err.assign(size_t{1024} * 1024, 'y');
-  const jury::Verdict v = JudgeFiles("4 5\r\n", "", ScriptedChecker);
+  const jury::Verdict v = JudgeFiles("4 5\r\n", "0", ScriptedChecker);
   EXPECT_EQ(v.outcome, Outcome::kJudgeError);
   EXPECT_LT(std::strlen(v.message), jury::kMessageRoom);
 }
@@ -293,9 +406,9 @@ TEST_F(JuryJudge, FailuresOfTheAdapterItselfAreJudgeErrors) {
     EXPECT_STREQ(v.message, "jury adapter: cannot read the contestant output: Is a directory");
   }
   {
-    const jury::Verdict v = JudgeFiles("4 5\r\n", "", ReturningChecker);
+    const jury::Verdict v = JudgeFiles("4 5\r\n", "0", ReturningChecker);
     EXPECT_EQ(v.outcome, Outcome::kJudgeError);
-    EXPECT_STREQ(v.message, "checker ended with exit status 125");
+    EXPECT_STREQ(v.message, "jury adapter: the checker's entry returned");
   }
 }
 

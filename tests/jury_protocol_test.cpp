@@ -1,6 +1,7 @@
 // The built judging-system entries, with the checker built in, run as each
-// system runs them: the verdicts, the checker's abnormal end, empty, binary
-// and huge outputs, and the private directories they leave behind (none).
+// system runs them: the verdicts, malformed outputs, the checker's abnormal
+// end, huge and endless outputs, the entries' own failures, and the private
+// directories they leave behind (none).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -11,7 +12,7 @@
 
 namespace {
 
-enum class Expect { kPassed, kRejected, kJudgeError };
+enum class Expect { kPassed, kRejected, kMalformed, kJudgeError };
 
 struct Case {
   const char* label;
@@ -27,6 +28,8 @@ std::string Binary() {
   return bytes;
 }
 
+const char kNoCount[] = "wrong output format Unexpected end of file: token 1 (the count) expected";
+
 const char kFloatingPointEnd[] =
     "checker ended with exit status 3; error output: Process Terminated By Floating Point Exception / Runtime "
     "Error - ERRORINF.$$$ Created";
@@ -37,28 +40,38 @@ const Case kCases[] = {
     {"wrong count", "4 5\r\n", "1\r\n1 2\r\n", Expect::kRejected, "Bad solution counter"},
     {"pair value 0", "3 5\r\n", "4\r\n5 0\r\n", Expect::kRejected, "Out of range solution"},
     {"pair misses M", "3 5\r\n", "4\r\n2 2\r\n", Expect::kRejected, "Invalid solution"},
-    {"empty output", "4 5\r\n", "", Expect::kRejected, "Bad solution counter"},
-    {"empty output, no pair to find", "3 1\r\n", "", Expect::kPassed, "Test passed"},
-    {"binary output", "4 5\r\n", Binary(), Expect::kRejected, "Bad solution counter"},
+    {"count 0, LF", "3 1\n", "0\n", Expect::kPassed, "Test passed"},
+    {"empty output", "4 5\r\n", "", Expect::kMalformed, kNoCount},
+    {"empty output, no pair to find", "3 1\r\n", "", Expect::kMalformed, kNoCount},
+    {"text, no pair to find", "3 1\r\n", "Hello world\r\n", Expect::kMalformed,
+     "wrong output format Expected the count, a decimal from 0 to 4294967295, but token 1 is \"Hello\""},
+    {"a sign", "4 5\r\n", "-2\r\n1 2\r\n", Expect::kMalformed,
+     "wrong output format Expected the count, a decimal from 0 to 4294967295, but token 1 is \"-2\""},
+    {"a trailing token", "4 5\r\n", "2\r\n1 2\r\n0\r\n", Expect::kMalformed,
+     "wrong output format Extra information in the output file: token 4 starts with \"0\""},
+    {"binary output", "4 5\r\n", Binary(), Expect::kMalformed,
+     "wrong output format Expected the count, a decimal from 0 to 4294967295, but token 1 is \"?????????\""},
     // N below 3 makes the checker's closed form divide by F(0) = 0.
     {"checker's abnormal end", "2 5\r\n", "0\r\n", Expect::kJudgeError, kFloatingPointEnd},
 };
 
 // How one judging system calls its entry and what it sees, for each of the
-// three outcomes in the order of Expect.
+// four outcomes in the order of Expect.
 struct Protocol {
   const char* name;
   const char* program;
   enum { kKattis, kTestlib, kCms } calling;
-  int status[3];
-  const char* out[3];
-  const char* err_before_message[3];  // nullptr: standard error stays empty
+  int status[4];
+  const char* out[4];
+  const char* err_before_message[4];  // nullptr: standard error stays empty
 };
 
 const Protocol kProtocols[] = {
-    {"Kattis", KATTIS_CHECKER_PATH, Protocol::kKattis, {42, 43, 1}, {"", "", ""}, {nullptr, nullptr, ""}},
-    {"testlib", TESTLIB_CHECKER_PATH, Protocol::kTestlib, {0, 1, 3}, {"", "", ""}, {"ok ", "wrong answer ", "FAIL "}},
-    {"CMS", CMS_CHECKER_PATH, Protocol::kCms, {0, 0, 1}, {"1.0\n", "0.0\n", ""}, {"", "", ""}},
+    {"Kattis", KATTIS_CHECKER_PATH, Protocol::kKattis, {42, 43, 43, 1}, {"", "", "", ""},
+     {nullptr, nullptr, nullptr, ""}},
+    {"testlib", TESTLIB_CHECKER_PATH, Protocol::kTestlib, {0, 1, 2, 3}, {"", "", "", ""},
+     {"ok ", "wrong answer ", "", "FAIL "}},
+    {"CMS", CMS_CHECKER_PATH, Protocol::kCms, {0, 0, 0, 1}, {"1.0\n", "0.0\n", "0.0\n", ""}, {"", "", "", ""}},
 };
 
 // Runs the entry on the files "task" and "answer" of `files` with $TMPDIR
@@ -120,9 +133,9 @@ TEST(JuryProtocol, VerdictsReachEverySystemInItsOwnTerms) {
   for (const Case& c : kCases) CheckAll(c.task, c.answer, c.expect, c.message, c.label);
 }
 
-TEST(JuryProtocol, AHugeOutputIsCopiedWhole) {
+TEST(JuryProtocol, AHugeOutputIsReadWhole) {
   // The pair comes only after 64 MiB of spaces: the checker sees it only if
-  // the whole output reached Korvale.OUT.
+  // the gate read that far.
   const std::string huge = "2\r\n" + std::string(size_t{64} * 1024 * 1024, ' ') + "1 2\r\n";
   CheckAll("4 5\r\n", huge, Expect::kPassed, "Test passed", "64 MiB of spaces inside the answer");
   const std::string wrong = "2\r\n" + std::string(size_t{64} * 1024 * 1024, ' ') + "1 3\r\n";
