@@ -3,10 +3,15 @@
 // end, huge and endless outputs, the entries' own failures, and the private
 // directories they leave behind (none).
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "tests/judge.h"
 
@@ -182,6 +187,169 @@ TEST(JuryProtocol, MissingArgumentsOrFilesAreJudgeErrors) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(files.Get("feedback/judgemessage.txt"),
             "jury adapter: cannot open the test input: No such file or directory\n");
+}
+
+}  // namespace
+
+namespace {
+
+// Runs `program` with `args` and its standard error a pipe whose reader is
+// gone, as a judge's log collector that has died leaves it; returns the wait
+// status.
+int RunWithBrokenStandardError(const char* program, const char* const* args) {
+  int err[2];
+  if (pipe(err) != 0) return -1;
+  close(err[0]);
+  std::vector<char*> argv{const_cast<char*>(program)};
+  for (const char* const* arg = args; *arg != nullptr; ++arg) argv.push_back(const_cast<char*>(*arg));
+  argv.push_back(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(err[1], 2);
+    (void)signal(SIGPIPE, SIG_DFL);
+    execv(program, argv.data());
+    _exit(127);
+  }
+  close(err[1]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return status;
+}
+
+TEST(JuryProtocol, TheEntriesOwnFailuresAreJudgeErrorsWhereTheSystemLooks) {
+  judge::Dir files;
+  files.Put("task", "4 5\r\n");
+  files.Put("answer", "2\r\n1 2\r\n");
+  files.Put("a file", "");
+  mkdir(files.At("full").c_str(), 0700);
+  symlink("/dev/full", files.At("full/judgemessage.txt").c_str());
+  mkdir(files.At("occupied").c_str(), 0700);
+  mkdir(files.At("occupied/judgemessage.txt").c_str(), 0700);
+  const std::string input = files.At("task");
+  const std::string output = files.At("answer");
+
+  // Kattis: the verdict is lost unless judgemessage.txt is written whole.
+  const struct {
+    const char* feedback;
+    const char* error;
+  } feedbacks[] = {
+      {"missing", "No such file or directory"},
+      {"a file", "Not a directory"},
+      {"occupied", "Is a directory"},
+      {"full", "No space left on device"},
+  };
+  for (const auto& f : feedbacks) {
+    const std::string feedback = files.At(f.feedback);
+    const char* const args[] = {input.c_str(), input.c_str(), feedback.c_str(), nullptr};
+    judge::Options options;
+    options.args = args;
+    options.stdin_path = output.c_str();
+    const judge::Outcome run = judge::Run(KATTIS_CHECKER_PATH, files, options);
+    EXPECT_EQ(run.status, 1) << f.feedback;
+    EXPECT_EQ(run.err, std::string("jury adapter: cannot write judgemessage.txt: ") + f.error + "\n") << f.feedback;
+  }
+
+  // CMS: a score that cannot be written.
+  const char* const cms[] = {input.c_str(), input.c_str(), output.c_str(), nullptr};
+  const struct {
+    judge::Output stdout_to;
+    const char* error;
+  } scores[] = {{judge::Output::kDevFull, "No space left on device"}, {judge::Output::kClosed, "Bad file descriptor"}};
+  for (const auto& s : scores) {
+    judge::Options options;
+    options.args = cms;
+    options.stdout_to = s.stdout_to;
+    const judge::Outcome run = judge::Run(CMS_CHECKER_PATH, files, options);
+    EXPECT_EQ(run.status, 1) << s.error;
+    EXPECT_EQ(run.err, std::string("Test passed\njury adapter: cannot write the score: ") + s.error + "\n");
+  }
+
+  // No entry dies by SIGPIPE: its status still tells the system.
+  const char* const too_few[] = {input.c_str(), nullptr};
+  const char* const testlib[] = {input.c_str(), output.c_str(), input.c_str(), nullptr};
+  const struct {
+    const char* program;
+    const char* const* args;
+    int status;
+  } broken[] = {
+      {KATTIS_CHECKER_PATH, too_few, 1},
+      {TESTLIB_CHECKER_PATH, too_few, 3},
+      {CMS_CHECKER_PATH, too_few, 1},
+      {TESTLIB_CHECKER_PATH, testlib, 0},
+  };
+  for (const auto& b : broken) {
+    const int status = RunWithBrokenStandardError(b.program, b.args);
+    ASSERT_TRUE(WIFEXITED(status)) << b.program << " ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), b.status) << b.program;
+  }
+}
+
+// Runs the Kattis entry on test "4 5" with its standard input `stdin_path`
+// and $TMPDIR set to `tmp`.
+judge::Outcome RunKattis(const judge::Dir& files, const judge::Dir& tmp, const char* stdin_path,
+                         judge::Options options = {}) {
+  files.Put("task", "4 5\r\n");
+  mkdir(files.At("feedback").c_str(), 0700);
+  const std::string input = files.At("task");
+  const std::string feedback = files.At("feedback");
+  const char* const args[] = {input.c_str(), input.c_str(), feedback.c_str(), nullptr};
+  const std::string tmpdir = "TMPDIR=" + tmp.path();
+  const char* const env[] = {tmpdir.c_str(), nullptr};
+  options.args = args;
+  options.env = env;
+  options.stdin_path = stdin_path;
+  return judge::Run(KATTIS_CHECKER_PATH, files, options);
+}
+
+TEST(JuryProtocol, AnEndlessOutputAndAStopSignal) {
+  judge::Dir files;
+  judge::Dir tmp;
+  // An output that never ends is judged at its first token.
+  const judge::Outcome endless = RunKattis(files, tmp, "/dev/zero");
+  EXPECT_EQ(endless.status, 43);
+  EXPECT_EQ(files.Get("feedback/judgemessage.txt"),
+            "wrong output format Expected the count, a decimal from 0 to 4294967295, but token 1 is "
+            "\"????????????????????????...\"\n");
+
+  // An output that stalls, then a judging system that gives up on it.
+  mkfifo(files.At("stalled").c_str(), 0600);
+  const int writer = open(files.At("stalled").c_str(), O_RDWR);
+  ASSERT_GE(writer, 0);
+  ASSERT_EQ(write(writer, "2\r\n1", 4), 4);
+  judge::Options options;
+  options.signal_when_blocked = SIGTERM;
+  const std::string stalled = files.At("stalled");
+  const judge::Outcome stopped = RunKattis(files, tmp, stalled.c_str(), options);
+  close(writer);
+  EXPECT_EQ(stopped.status, 1);
+  const std::string message = "jury adapter: the judgement was stopped by signal 15 (Terminated)\n";
+  EXPECT_EQ(stopped.err, message);
+  EXPECT_EQ(files.Get("feedback/judgemessage.txt"), message);
+  EXPECT_EQ(tmp.Listing(), "");
+}
+
+TEST(JuryProtocol, NoFreeHandleIsAJudgeErrorThatSaysWhichStep) {
+  // Every limit from none free upwards: either a judge error that names
+  // the step that failed and why, or the verdict.
+  bool judged = false;
+  for (int limit = 3; limit < 24 && !judged; ++limit) {
+    judge::Dir files;
+    judge::Dir tmp;
+    files.Put("answer", "2\r\n1 2\r\n");
+    judge::Options options;
+    options.open_file_limit = limit;
+    const std::string answer = files.At("answer");
+    const judge::Outcome run = RunKattis(files, tmp, answer.c_str(), options);
+    judged = run.status == 42;
+    if (judged) break;
+    // A dynamically linked entry cannot even load where too few are free.
+    if (!PROGRAMS_STATIC && run.status == 127) continue;
+    EXPECT_EQ(run.status, 1) << "limit " << limit;
+    EXPECT_EQ(run.err.rfind("jury adapter: cannot ", 0), 0u) << "limit " << limit << ": " << run.err;
+    EXPECT_NE(run.err.find(": Too many open files\n"), std::string::npos) << "limit " << limit << ": " << run.err;
+    EXPECT_EQ(tmp.Listing(), "") << "limit " << limit;
+  }
+  EXPECT_TRUE(judged);
 }
 
 }  // namespace
