@@ -32,50 +32,50 @@ struct ValidatorCase {
   const char* reason;  // nullptr: valid
 };
 
-TEST(JuryValidator, TakesExactlyOneLineNMEndedByCrLf) {
+TEST(JuryValidator, TakesExactlyOneLineNMEndedByLf) {
   std::string binary;
   for (int i = 0; i < 256; ++i) binary += static_cast<char>(i);
   const char kNoN[] = "N is missing or is not a decimal number\n";
   const char kNoM[] = "M is missing or is not a decimal number\n";
-  const char kNoCrLf[] = "M is not followed by CR LF\n";
+  const char kNoLf[] = "M is not followed by a line feed\n";
   const char kNoSpace[] = "N is not followed by one space\n";
   const char kMore[] = "the line \"N M\" is followed by more input\n";
   const char kLong[] = "the input is longer than one line \"N M\"\n";
   const char kRangeN[] = "N is not between 3 and 46\n";
   const char kRangeM[] = "M is not between 1 and 2147483647\n";
   const ValidatorCase cases[] = {
-      {"4 5\r\n", nullptr},
-      {"3 1\r\n", nullptr},
-      {"46 2147483647\r\n", nullptr},
-      {"10 1000000000\r\n", nullptr},
+      {"4 5\n", nullptr},
+      {"3 1\n", nullptr},
+      {"46 2147483647\n", nullptr},
+      {"10 1000000000\n", nullptr},
       {"", kNoN},
       {binary, kLong},
-      {"4 5\r\n" + std::string(200, 'x'), kLong},
-      {"4 5\r\nxyz", kMore},
-      {"4 5\r\n\r\n", kMore},
-      {"4 5\r\n\n", kMore},
-      {"4 5 \r\n", kNoCrLf},
-      {"4 5\n", kNoCrLf},
-      {"4 5\r", kNoCrLf},
-      {"4 5", kNoCrLf},
-      {"4 5x\r\n", kNoCrLf},
-      {"4  5\r\n", kNoM},
-      {" 4 5\r\n", kNoN},
-      {"4\t5\r\n", kNoSpace},
-      {"4\r\n5\r\n", kNoSpace},
-      {"4\r\n", kNoSpace},
-      {"+4 5\r\n", kNoN},
-      {"4 -5\r\n", kNoM},
-      {"04 5\r\n", "N has a leading zero\n"},
-      {"4 05\r\n", "M has a leading zero\n"},
-      {"0000000004 0000000005\r\n", "N has a leading zero\n"},
-      {"0 5\r\n", kRangeN},
-      {"2 5\r\n", kRangeN},
-      {"47 5\r\n", kRangeN},
-      {"65539 5\r\n", kRangeN},
-      {"4 0\r\n", kRangeM},
-      {"4 2147483648\r\n", kRangeM},
-      {"4 99999999999999999999\r\n", kRangeM},
+      {"4 5\n" + std::string(200, 'x'), kLong},
+      {"4 5\nxyz", kMore},
+      {"4 5\n\n", kMore},
+      {"4 5\n\r\n", kMore},
+      {"4 5 \n", kNoLf},
+      {"4 5\r\n", kNoLf},
+      {"4 5\r", kNoLf},
+      {"4 5", kNoLf},
+      {"4 5x\n", kNoLf},
+      {"4  5\n", kNoM},
+      {" 4 5\n", kNoN},
+      {"4\t5\n", kNoSpace},
+      {"4\n5\n", kNoSpace},
+      {"4\n", kNoSpace},
+      {"+4 5\n", kNoN},
+      {"4 -5\n", kNoM},
+      {"04 5\n", "N has a leading zero\n"},
+      {"4 05\n", "M has a leading zero\n"},
+      {"0000000004 0000000005\n", "N has a leading zero\n"},
+      {"0 5\n", kRangeN},
+      {"2 5\n", kRangeN},
+      {"47 5\n", kRangeN},
+      {"65539 5\n", kRangeN},
+      {"4 0\n", kRangeM},
+      {"4 2147483648\n", kRangeM},
+      {"4 99999999999999999999\n", kRangeM},
   };
   for (const ValidatorCase& c : cases) {
     const judge::Outcome run = Validate(c.input);
@@ -126,7 +126,7 @@ TEST(JuryGenerator, TheSameSeedGivesTheSameTests) {
 TEST(JuryGenerator, EveryTestIsValidAndTheNeededCasesAreThere) {
   const std::map<std::string, std::string> tests = Generate("1");
   ASSERT_GT(tests.size(), 0u);
-  EXPECT_EQ(tests.at("sample/1-two-pairs.in"), "4 5\r\n");
+  EXPECT_EQ(tests.at("sample/1-two-pairs.in"), "4 5\n");
 
   std::set<uint64_t> indices;
   std::set<uint64_t> corrected;  // N whose divisibility correction some test fires

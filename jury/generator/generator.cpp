@@ -2,7 +2,7 @@
 // seed:
 //   generator <seed> <directory>
 // makes <directory>/sample and <directory>/secret and writes into them one
-// file "<name>.in" per test, each the line "N M" ended by CR LF. The samples
+// file "<name>.in" per test, each the line "N M" ended by LF. The samples
 // are fixed; the secret tests take, for every N from 3 to 46, M = F(N) (the
 // smallest M with a pair, count 1), M = F(N) - 1 (count 0), the largest M
 // 2147483647, a multiple of F(N-1) for even N or of F(N-2) for odd N (the
@@ -80,7 +80,7 @@ void WriteTest(const char* group, const char* name, uint64_t n, uint64_t m) {
   char path[4096];
   char line[48];
   const int path_length = std::snprintf(path, sizeof path, "%s/%s/%s.in", directory, group, name);
-  const int line_length = std::snprintf(line, sizeof line, "%" PRIu64 " %" PRIu64 "\r\n", n, m);
+  const int line_length = std::snprintf(line, sizeof line, "%" PRIu64 " %" PRIu64 "\n", n, m);
   if (path_length < 0 || static_cast<size_t>(path_length) >= sizeof path) Fail("path too long", name);
   const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) Fail("cannot create", path);

@@ -1,8 +1,8 @@
-// The input validator: a test input is exactly one line "N M" ended by CR
-// LF, N and M in decimal with no sign and no leading zeros, 3 <= N <= 46 and
-// 1 <= M <= 2147483647. Reads the input on standard input; exit status 42
-// when it is valid, 43 with the reason on standard output when it is not.
-// Arguments are ignored.
+// The input validator: a test input is exactly one line "N M" ended by LF
+// (the line end of today's package formats), N and M in decimal with no sign
+// and no leading zeros, within the task's range (task/task.h). Reads the
+// input on standard input; exit status 42 when it is valid, 43 with the
+// reason on standard output when it is not. Arguments are ignored.
 #include <unistd.h>
 
 #include <cerrno>
@@ -29,13 +29,13 @@ struct Field {
   uint64_t highest;
   const char* missing;
   const char* leading_zero;
-  const char* out_of_range;
+  const char* name;  // for "<name> is not between <lowest> and <highest>"
 };
 
 constexpr Field kN{task::kLowestIndex, task::kHighestIndex, "N is missing or is not a decimal number\n",
-                   "N has a leading zero\n", "N is not between 3 and 46\n"};
+                   "N has a leading zero\n", "N"};
 constexpr Field kM{task::kLowestValue, task::kHighestValue, "M is missing or is not a decimal number\n",
-                   "M has a leading zero\n", "M is not between 1 and 2147483647\n"};
+                   "M has a leading zero\n", "M"};
 
 [[noreturn]] void Reject(const char* reason) {
   const ssize_t ignored = write(1, reason, std::strlen(reason));
@@ -56,15 +56,31 @@ void ReadInput() {
 
 bool IsDigit(uint8_t c) { return c >= '0' && c <= '9'; }
 
+[[noreturn]] void RejectRange(const Field& field) {
+  char reason[64];
+  size_t length = 0;
+  const auto put = [&](const char* text) {
+    for (; *text != '\0'; ++text) reason[length++] = *text;
+  };
+  put(field.name);
+  put(" is not between ");
+  length += task::PutDecimal(field.lowest, reason + length);
+  put(" and ");
+  length += task::PutDecimal(field.highest, reason + length);
+  put("\n");
+  reason[length] = '\0';
+  Reject(reason);
+}
+
 void Number(const Field& field) {
   if (at == input_length || !IsDigit(input[at])) Reject(field.missing);
   if (input[at] == '0' && at + 1 < input_length && IsDigit(input[at + 1])) Reject(field.leading_zero);
   uint64_t value = 0;
   for (; at < input_length && IsDigit(input[at]); ++at) {
     value = value * 10u + static_cast<uint64_t>(input[at] - '0');
-    if (value > field.highest) Reject(field.out_of_range);
+    if (value > field.highest) RejectRange(field);
   }
-  if (value < field.lowest) Reject(field.out_of_range);
+  if (value < field.lowest) RejectRange(field);
 }
 
 void Expect(uint8_t byte, const char* reason) {
@@ -79,8 +95,7 @@ int main() {
   Number(kN);
   Expect(' ', "N is not followed by one space\n");
   Number(kM);
-  Expect('\r', "M is not followed by CR LF\n");
-  Expect('\n', "M is not followed by CR LF\n");
+  Expect('\n', "M is not followed by a line feed\n");
   if (at != input_length) Reject("the line \"N M\" is followed by more input\n");
   return kValid;
 }
