@@ -60,11 +60,16 @@ struct StopWatch {
   struct sigaction saved_actions[sizeof kStopSignals / sizeof kStopSignals[0]];
 };
 
+sigset_t StopSet() {
+  sigset_t stops;
+  sigemptyset(&stops);
+  for (const int signal : kStopSignals) sigaddset(&stops, signal);
+  return stops;
+}
+
 void WatchForStops(StopWatch& watch) {
   stop_signal = 0;
-  sigset_t blocked;
-  sigemptyset(&blocked);
-  for (const int signal : kStopSignals) sigaddset(&blocked, signal);
+  const sigset_t blocked = StopSet();
   sigprocmask(SIG_BLOCK, &blocked, &watch.saved);
   watch.waiting = watch.saved;
   for (const int signal : kStopSignals) sigdelset(&watch.waiting, signal);
@@ -124,19 +129,26 @@ uint8_t read_buffer[kReadRoom];
 // Reads the output as far as the gate needs; false with the judge error in
 // *failure when the read fails or a stop signal comes.
 bool PassGate(const StopWatch& watch, int output_fd, Gate& gate, Verdict* failure) {
+  // A read of a regular file never waits long: the stop signals are let in
+  // for the whole gate and looked for after each read. Any other file is
+  // read only when a wait that lets them in says it is ready.
+  struct stat st;
+  const bool regular = fstat(output_fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (regular) sigprocmask(SIG_SETMASK, &watch.waiting, nullptr);
   pollfd fds[1] = {{output_fd, POLLIN, 0}};
+  bool read_all = true;
   while (gate.state == GateState::kReading) {
-    // A regular file is always ready: the wait then only lets a stop
-    // signal in.
-    if (!Wait(watch, fds, 1)) {
+    if (stop_signal != 0 || (!regular && !Wait(watch, fds, 1))) {
       *failure = stop_signal != 0 ? Stopped() : Failed("cannot wait for the contestant output", errno);
-      return false;
+      read_all = false;
+      break;
     }
     const ssize_t got = read(output_fd, read_buffer, sizeof read_buffer);
     if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (got < 0) {
       *failure = Failed("cannot read the contestant output", errno);
-      return false;
+      read_all = false;
+      break;
     }
     if (got == 0) {
       GateEnd(gate);
@@ -144,7 +156,16 @@ bool PassGate(const StopWatch& watch, int output_fd, Gate& gate, Verdict* failur
       GateFeed(gate, read_buffer, static_cast<size_t>(got));
     }
   }
-  return true;
+  if (regular) {
+    const sigset_t stops = StopSet();
+    sigprocmask(SIG_BLOCK, &stops, nullptr);
+  }
+  // A stop that came with the last read.
+  if (read_all && stop_signal != 0) {
+    *failure = Stopped();
+    read_all = false;
+  }
+  return read_all;
 }
 
 // ---- The private directory, by handle ----------------------------------------
