@@ -98,17 +98,37 @@ TEST(JuryGate, WellFormedAndMalformedOutputsInAnyPieces) {
   }
 }
 
-TEST(JuryGate, SeparatorRunsOfEveryLengthAroundTheTokens) {
-  // Runs around the vector block's size, so that the block scan and the
-  // byte-by-byte tail both meet the end of a run.
-  for (size_t run = 0; run < 200; run += 7) {
-    std::string output = std::string(run, ' ') + "2" + std::string(run + 1, '\n') + "1";
-    output += std::string(run + 1, '\t') + "2" + std::string(run, '\r');
-    const Gate gate = Pass(output, 4096);
-    ASSERT_EQ(gate.state, GateState::kWellFormed) << "run " << run;
-    EXPECT_EQ(gate.answer.second, 2u);
-    const Gate extra = Pass(output + std::string(run, ' ') + "x", 4096);
-    EXPECT_EQ(extra.state, GateState::kMalformed) << "run " << run;
+// `count` separators repeating `pattern`.
+std::string Repeat(const std::string& pattern, size_t count) {
+  std::string run;
+  while (run.size() < count) run += pattern;
+  return run.substr(0, count);
+}
+
+TEST(JuryGate, SeparatorRunsOfEveryLengthAndMixture) {
+  // Runs across the scan's block size, of one separator and of several, so
+  // that the block scan and the byte-by-byte tail both meet the end of a
+  // run.
+  for (const std::string pattern : {" ", "\n", "\r\n", " \t \n"}) {
+    for (size_t run = 0; run < 700; run += 13) {
+      const std::string output = Repeat(pattern, run) + "2" + Repeat(pattern, run + 1) + "1" + Repeat(pattern, run + 1) + "2";
+      const Gate gate = Pass(output + Repeat(pattern, run), 4096);
+      ASSERT_EQ(gate.state, GateState::kWellFormed) << "run " << run << ": " << gate.message;
+      EXPECT_EQ(gate.answer.second, 2u);
+      EXPECT_EQ(Pass(output + Repeat(pattern, run) + "x", 4096).state, GateState::kMalformed) << "run " << run;
+    }
+  }
+  // A byte that is no separator, anywhere in a long run of one separator
+  // or of several.
+  for (const std::string pattern : {" ", " \r\n"}) {
+    const std::string run = Repeat(pattern, 600);
+    for (size_t at = 0; at < run.size(); ++at) {
+      std::string output = "2 " + run + " 1 2";
+      output[2 + at] = '\x0b';
+      const Gate gate = Pass(output, 4096);
+      ASSERT_EQ(gate.state, GateState::kMalformed) << "at " << at;
+      EXPECT_EQ(std::string(gate.message), "wrong output format " + Rule(kFirstRule, "?")) << "at " << at;
+    }
   }
 }
 
