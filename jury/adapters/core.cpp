@@ -258,7 +258,7 @@ bool PlaceBytes(const PrivateDir& p, const char* name, const char* bytes, size_t
 bool PlaceInput(const PrivateDir& p, int input, Verdict* failure) {
   const int to = openat(p.dir, task::kCheckerTaskName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (to < 0) {
-    *failure = Failed("cannot write Korvale.IN", errno);
+    *failure = Failed("cannot write", task::kCheckerTaskName, errno);
     return false;
   }
   bool placed = true;
@@ -267,7 +267,7 @@ bool PlaceInput(const PrivateDir& p, int input, Verdict* failure) {
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) *failure = Failed("cannot read the test input", errno);
     if (got > 0 && !WriteAll(to, reinterpret_cast<const char*>(read_buffer), static_cast<size_t>(got))) {
-      *failure = Failed("cannot write Korvale.IN", errno);
+      *failure = Failed("cannot write", task::kCheckerTaskName, errno);
       got = -1;
     }
     if (got <= 0) {
@@ -276,7 +276,7 @@ bool PlaceInput(const PrivateDir& p, int input, Verdict* failure) {
     }
   }
   if (close(to) != 0 && placed) {
-    *failure = Failed("cannot write Korvale.IN", errno);
+    *failure = Failed("cannot write", task::kCheckerTaskName, errno);
     placed = false;
   }
   return placed;
@@ -436,7 +436,7 @@ Verdict JudgeAnswer(const StopWatch& watch, int input, const Answer& answer, Che
     if (PlaceBytes(p, task::kCheckerAnswerName, file, AnswerFile(answer, file))) {
       v = RunChecker(watch, p, checker, program_path);
     } else {
-      v = Failed("cannot write Korvale.OUT", errno);
+      v = Failed("cannot write", task::kCheckerAnswerName, errno);
     }
   }
   RemovePrivateDir(p);
@@ -445,11 +445,17 @@ Verdict JudgeAnswer(const StopWatch& watch, int input, const Answer& answer, Che
 
 }  // namespace
 
-Verdict Failed(const char* step, int error) {
+Verdict Failed(const char* step, int error) { return Failed(step, nullptr, error); }
+
+Verdict Failed(const char* step, const char* file, int error) {
   Verdict v{Outcome::kJudgeError, {}};
   Message m{v.message, 0};
   Append(m, "jury adapter: ");
   Append(m, step);
+  if (file != nullptr) {
+    Append(m, " ");
+    Append(m, file);
+  }
   if (error != 0) {
     Append(m, ": ");
     Append(m, std::strerror(error));

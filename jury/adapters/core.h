@@ -73,5 +73,8 @@ void IgnoreWriteSignals();
 // A judge error for a step of the adapter's own that failed with `error`:
 // "jury adapter: " `step` ": " and the error's text.
 Verdict Failed(const char* step, int error);
+// The same for a step on the file `file`: "jury adapter: " `step` " " `file`
+// ": " and the error's text.
+Verdict Failed(const char* step, const char* file, int error);
 
 }  // namespace jury

@@ -49,7 +49,7 @@ bool WriteFeedback(const char* feedback_dir, const char* message) {
   if (feedback_dir != nullptr && !WriteFeedback(feedback_dir, verdict.message)) {
     // The verdict without its message is no verdict: the system is told
     // why on standard error, where it looks for a judge error's cause.
-    const jury::Verdict lost = jury::Failed("cannot write judgemessage.txt", errno);
+    const jury::Verdict lost = jury::Failed("cannot write", kMessageFile, errno);
     if (!judged) (void)jury::WriteLine(2, verdict.message);
     (void)jury::WriteLine(2, lost.message);
     _exit(kJudgeError);
