@@ -1,40 +1,22 @@
 // An accepted answer that prints, of all the pairs, the one with the largest
 // a[1]: any pair is an answer. With A = F(N-2) and B = F(N-1), a[N] = M
 // reads A * a[1] + B * a[2] = M, so the largest a[1] goes with the smallest
-// a[2] >= 1 for which M - B * a[2] is a positive multiple of A: a[2] is
-// M times the inverse of B modulo A, taken in 1..A.
+// a[2] >= 1 for which M - B * a[2] is a positive multiple of A: a[2] is M
+// times the inverse of B modulo A, taken in 1..A. Cassini's identity,
+// F(k+1) * F(k-1) - F(k)^2 = (-1)^k, gives that inverse at once: it is
+// (-1)^N * F(N-3) modulo A.
 #include <cstdint>
 #include <cstdio>
 
 int main() {
   long long n = 0;
   long long m = 0;
-  if (std::scanf("%lld %lld", &n, &m) != 2) return 1;
-  int64_t a = 0;
-  int64_t b = 1;
-  for (long long i = 2; i < n; ++i) {
-    b += a;
-    a = b - a;
-  }
-  // The inverse of B modulo A by the extended Euclidean algorithm, kept to
-  // the coefficient of B (consecutive Fibonacci numbers are coprime).
-  int64_t inverse = 1;
-  if (a > 1) {
-    int64_t r0 = a;
-    int64_t r1 = b % a;
-    int64_t s0 = 0;
-    int64_t s1 = 1;
-    while (r1 != 0) {
-      const int64_t q = r0 / r1;
-      const int64_t r2 = r0 - q * r1;
-      const int64_t s2 = s0 - q * s1;
-      r0 = r1;
-      r1 = r2;
-      s0 = s1;
-      s1 = s2;
-    }
-    inverse = (s0 % a + a) % a;
-  }
+  if (std::scanf("%lld %lld", &n, &m) != 2 || n < 3 || n > 46) return 1;
+  int64_t fib[47] = {0, 1};
+  for (int i = 2; i < 47; ++i) fib[i] = fib[i - 1] + fib[i - 2];
+  const int64_t a = fib[n - 2];
+  const int64_t b = fib[n - 1];
+  const int64_t inverse = (n % 2 == 0 ? fib[n - 3] : a - fib[n - 3]) % a;
   int64_t second = (m % a) * inverse % a;
   if (second == 0) second = a;
   const int64_t rest = m - a - b * second;  // A * (a[1] - 1) for the smallest a[2]
