@@ -314,13 +314,14 @@ TEST(JuryProtocol, AnEndlessOutputAndAStopSignal) {
   // An output that stalls, then a judging system that gives up on it.
   mkfifo(files.At("stalled").c_str(), 0600);
   const int writer = open(files.At("stalled").c_str(), O_RDWR);
-  ASSERT_GE(writer, 0);
-  ASSERT_EQ(write(writer, "2\r\n1", 4), 4);
+  const bool fed = writer >= 0 && write(writer, "2\r\n1", 4) == 4;
   judge::Options options;
   options.signal_when_blocked = SIGTERM;
   const std::string stalled = files.At("stalled");
-  const judge::Outcome stopped = RunKattis(files, tmp, stalled.c_str(), options);
-  close(writer);
+  judge::Outcome stopped;
+  if (fed) stopped = RunKattis(files, tmp, stalled.c_str(), options);
+  if (writer >= 0) close(writer);
+  ASSERT_TRUE(fed);
   EXPECT_EQ(stopped.status, 1);
   const std::string message = "jury adapter: the judgement was stopped by signal 15 (Terminated)\n";
   EXPECT_EQ(stopped.err, message);

@@ -103,7 +103,7 @@ __attribute__((always_inline)) inline bool AllSeparators(const uint8_t* bytes) {
   uint64_t any = 0;
   for (const uint64_t w : words) any |= w;
   if (any == 0) return true;
-  Vector all = apart == apart;  // every lane set
+  Vector all = ~Vector{};  // every lane set
   for (size_t k = 0; k < kLanes; ++k) {
     std::memcpy(&c, bytes + k * sizeof c, sizeof c);
     const auto separator = (c == ' ') | (c == '\t') | (c == '\r') | (c == '\n');

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -32,7 +33,7 @@ bool WriteFeedback(const char* feedback_dir, const char* message) {
     errno = ENAMETOOLONG;
     return false;
   }
-  std::memcpy(path, feedback_dir, dir_length);
+  std::copy_n(feedback_dir, dir_length, path);
   path[dir_length] = '/';
   std::memcpy(path + dir_length + 1, kMessageFile, sizeof kMessageFile);
   const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

@@ -18,7 +18,8 @@ void Append(Message& m, const char* text) { Append(m, text, std::strlen(text)); 
 
 void AppendNumber(Message& m, uint64_t value) {
   char digits[20];
-  Append(m, digits, task::PutDecimal(value, digits));
+  const size_t count = task::PutDecimal(value, digits);
+  Append(m, digits, count);
 }
 
 void AppendBytes(Message& m, const char* bytes, size_t count) {

@@ -7,6 +7,7 @@
 // not needed: the checker works the answer out on its own.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "checker/driver.h"
@@ -40,7 +41,7 @@ constexpr int kFail = 3;
   }
   char line[sizeof "wrong answer " + jury::kMessageRoom];
   const size_t word_length = std::strlen(word);
-  std::memcpy(line, word, word_length);
+  std::copy_n(word, word_length, line);
   std::memcpy(line + word_length, verdict.message, std::strlen(verdict.message) + 1);
   // The exit status is the verdict; the text on standard error only says
   // why, so a text that cannot be written leaves the verdict standing.
