@@ -193,10 +193,10 @@ TEST(JuryProtocol, MissingArgumentsOrFilesAreJudgeErrors) {
 
 namespace {
 
-// Runs `program` with `args` and its standard error a pipe whose reader is
-// gone, as a judge's log collector that has died leaves it; returns the wait
-// status.
-int RunWithBrokenStandardError(const char* program, const char* const* args) {
+// Runs `program` with `args`, its standard input closed (`close_input`) or
+// /dev/null, and its standard error a pipe whose reader is gone, as a
+// judge's log collector that has died leaves it; returns the wait status.
+int RunWithBrokenStreams(const char* program, const char* const* args, bool close_input) {
   int err[2];
   if (pipe(err) != 0) return -1;
   close(err[0]);
@@ -206,6 +206,8 @@ int RunWithBrokenStandardError(const char* program, const char* const* args) {
   const pid_t child = fork();
   if (child == 0) {
     dup2(err[1], 2);
+    close(0);
+    if (!close_input && open("/dev/null", O_RDONLY) != 0) _exit(127);
     (void)signal(SIGPIPE, SIG_DFL);
     execv(program, argv.data());
     _exit(127);
@@ -264,24 +266,32 @@ TEST(JuryProtocol, TheEntriesOwnFailuresAreJudgeErrorsWhereTheSystemLooks) {
     EXPECT_EQ(run.err, std::string("Test passed\njury adapter: cannot write the score: ") + s.error + "\n");
   }
 
-  // No entry dies by SIGPIPE: its status still tells the system.
+  // No entry dies by SIGPIPE: its status still tells the system. The
+  // Kattis entry with no team output at all is a judge error, and says so.
   const char* const too_few[] = {input.c_str(), nullptr};
   const char* const testlib[] = {input.c_str(), output.c_str(), input.c_str(), nullptr};
+  const std::string feedback = files.At("feedback");
+  mkdir(feedback.c_str(), 0700);
+  const char* const kattis[] = {input.c_str(), input.c_str(), feedback.c_str(), nullptr};
   const struct {
     const char* program;
     const char* const* args;
+    bool close_input;
     int status;
   } broken[] = {
-      {KATTIS_CHECKER_PATH, too_few, 1},
-      {TESTLIB_CHECKER_PATH, too_few, 3},
-      {CMS_CHECKER_PATH, too_few, 1},
-      {TESTLIB_CHECKER_PATH, testlib, 0},
+      {KATTIS_CHECKER_PATH, too_few, false, 1},
+      {TESTLIB_CHECKER_PATH, too_few, false, 3},
+      {CMS_CHECKER_PATH, too_few, false, 1},
+      {TESTLIB_CHECKER_PATH, testlib, false, 0},
+      {KATTIS_CHECKER_PATH, kattis, true, 1},
   };
   for (const auto& b : broken) {
-    const int status = RunWithBrokenStandardError(b.program, b.args);
+    const int status = RunWithBrokenStreams(b.program, b.args, b.close_input);
     ASSERT_TRUE(WIFEXITED(status)) << b.program << " ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), b.status) << b.program;
   }
+  EXPECT_EQ(files.Get("feedback/judgemessage.txt"),
+            "jury adapter: cannot read the team output on standard input: Bad file descriptor\n");
 }
 
 // Runs the Kattis entry on test "4 5" with its standard input `stdin_path`

@@ -77,5 +77,8 @@ int main(int argc, char** argv) {
   if (argc < 4) {
     Finish({jury::Outcome::kJudgeError, "usage: run <input> <judge_answer> <feedback_dir> < team_output"}, nullptr);
   }
+  // With standard input closed, the next file opened would take its place
+  // and be judged as the team output.
+  if (fcntl(0, F_GETFD) < 0) Finish(jury::Failed("cannot read the team output on standard input", errno), argv[3]);
   Finish(jury::Judge(argv[1], 0, checker::RunChecker, argv[0]), argv[3]);
 }
