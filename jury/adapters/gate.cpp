@@ -124,8 +124,6 @@ __attribute__((always_inline)) inline size_t SeparatorBlocks(const uint8_t* byte
   return i;
 }
 
-size_t PlainSeparatorBlocks(const uint8_t* bytes, size_t length) { return SeparatorBlocks<Bytes16>(bytes, length); }
-
 // On x86-64 the scan is built for AVX2 too, and taken where the processor
 // has it.
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -149,10 +147,17 @@ size_t CountGateSeparators(const uint8_t* bytes, size_t length) {
   // byte, and the tail, are scanned byte by byte.
 #if defined(__x86_64__) && defined(__GNUC__)
   static const bool wide = HasAvx2();
-  size_t i = wide ? WideSeparatorBlocks(bytes, length) : PlainSeparatorBlocks(bytes, length);
-#else
-  size_t i = PlainSeparatorBlocks(bytes, length);
+  if (wide) {
+    size_t i = WideSeparatorBlocks(bytes, length);
+    while (i < length && IsGateSeparator(bytes[i])) ++i;
+    return i;
+  }
 #endif
+  return CountGateSeparatorsNarrow(bytes, length);
+}
+
+size_t CountGateSeparatorsNarrow(const uint8_t* bytes, size_t length) {
+  size_t i = SeparatorBlocks<Bytes16>(bytes, length);
   while (i < length && IsGateSeparator(bytes[i])) ++i;
   return i;
 }
