@@ -9,12 +9,11 @@ constexpr uint8_t kLineFeed = 10;
 constexpr uint8_t kCarriageReturn = 13;
 constexpr uint8_t kCtrlZ = 26;
 constexpr uint8_t kSpace = 32;
-constexpr uint8_t kWhiteSpace[] = {kLineFeed, kCarriageReturn, kCtrlZ, kSpace};  // and kTab
 
-// The blocks the scan tests whole, each with no early exit, which the
-// compiler turns into vector instructions: a long run of separators then
-// costs little more than its copy into the buffer.
-constexpr size_t kBlock = 128;
+// Each block is tested with no early exit, which the compiler turns into
+// vector instructions, and only its end result is looked at: a long run of
+// separators then costs little more than its copy into the buffer.
+constexpr size_t kBlock = kScanBlock;
 
 // Every byte from 0 to 32 but 26: the largest byte of the block, and whether
 // it holds a 26.
@@ -30,17 +29,19 @@ inline __attribute__((always_inline)) bool AllControlAndSpace(const uint8_t* blo
   return highest <= kSpace && nearest != 0;
 }
 
-// The five white-space bytes: per byte the least of its distances (XOR) to
-// them, 0 for a separator; over the block the largest of those.
+// The five white-space bytes, in three pairs of at most two: c | 4 is 13
+// only for 9 and 13, c & 0xEF is 10 only for 10 and 26, and c ^ 32 is 0 only
+// for 32. Per byte the least of the three distances (XOR), 0 for a
+// separator; over the block the largest of those.
 inline __attribute__((always_inline)) bool AllWhiteSpace(const uint8_t* block) {
   uint8_t farthest = 0;
   for (size_t j = 0; j < kBlock; ++j) {
     const uint8_t c = block[j];
-    uint8_t apart = static_cast<uint8_t>(c ^ kTab);
-    for (const uint8_t separator : kWhiteSpace) {
-      const uint8_t other = static_cast<uint8_t>(c ^ separator);
-      apart = other < apart ? other : apart;
-    }
+    const auto tab_or_return = static_cast<uint8_t>((c | 4u) ^ kCarriageReturn);
+    const auto line_feed_or_ctrl_z = static_cast<uint8_t>((c & 0xEFu) ^ kLineFeed);
+    const auto space = static_cast<uint8_t>(c ^ kSpace);
+    uint8_t apart = tab_or_return < line_feed_or_ctrl_z ? tab_or_return : line_feed_or_ctrl_z;
+    apart = space < apart ? space : apart;
     farthest = apart > farthest ? apart : farthest;
   }
   return farthest == 0;
@@ -68,10 +69,17 @@ bool IsSeparator(uint8_t byte, Separators rule) {
   return byte == kTab || byte == kLineFeed || byte == kCarriageReturn || byte == kCtrlZ || byte == kSpace;
 }
 
-// Two copies are built, for processors with AVX2 and for all others, and the
-// one that fits is chosen as the program starts.
-__attribute__((target_clones("avx2", "default"))) size_t CountSeparators(const uint8_t* bytes, size_t length,
-                                                                       Separators rule) {
+// Where the host picks among copies of a function as the program starts
+// (ELF on x86-64), three are built: for processors with AVX-512, for those
+// with AVX2 and for all others. The wider the vectors, the less a run of
+// separators costs beside its copy into the buffer.
+#if defined(__x86_64__) && defined(__ELF__)
+#define KORVALE_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
+#else
+#define KORVALE_VECTOR_CLONES
+#endif
+
+KORVALE_VECTOR_CLONES size_t CountSeparators(const uint8_t* bytes, size_t length, Separators rule) {
   size_t i = 0;
   if (rule == Separators::kControlAndSpace) {
     while (length - i >= kBlock && AllControlAndSpace(bytes + i)) i += kBlock;

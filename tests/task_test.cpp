@@ -34,11 +34,16 @@ TEST(CountSeparators, RunsStopAtTheirFirstOtherByteWhereverItFalls) {
       {Separators::kWhiteSpace, "\x1a", {0, 25, 27, -1}},
       {Separators::kWhiteSpace, "\t\t\r\n", {0, 8, 11, 14, 31, -1}},
   };
-  // Runs of every length around the whole blocks that are tested at once.
-  // Separators lie past the end too: counting them would show a read beyond
-  // it.
+  // Runs of every short length and of the lengths around whole blocks,
+  // which are tested at once. Separators lie past the end too: counting them
+  // would show a read beyond it.
+  std::vector<size_t> runs;
+  for (size_t run = 0; run <= 300; ++run) runs.push_back(run);
+  for (size_t blocks = 1; blocks <= 3; ++blocks) {
+    for (size_t run = blocks * task::kScanBlock - 3; run <= blocks * task::kScanBlock + 3; ++run) runs.push_back(run);
+  }
   for (const Case& c : cases) {
-    for (size_t run = 0; run <= 300; ++run) {
+    for (const size_t run : runs) {
       for (const int stop : c.stops) {
         std::string bytes;
         while (bytes.size() < run) bytes += c.pattern;
