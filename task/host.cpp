@@ -112,6 +112,18 @@ Handle Refused(Refusal* refusal, int host_errno, posix::Request request) {
   return kNoHandle;
 }
 
+// A read or write, made again while a signal cuts it short before it moves
+// a byte; the count moved, or -1 with the refusal.
+template <typename Move>
+int64_t Repeated(Move move, Refusal* refusal, posix::Request request) {
+  ssize_t moved = 0;
+  do {
+    moved = move();
+  } while (moved < 0 && errno == EINTR);
+  if (moved < 0) Refused(refusal, errno, request);
+  return moved;
+}
+
 // ---- Breaks -----------------------------------------------------------------
 
 EndHook break_hook = nullptr;
@@ -177,21 +189,11 @@ Handle CreateOrTruncate(const char* name, Refusal* refusal) {
 }
 
 int64_t Read(Handle handle, uint8_t* bytes, size_t room, Refusal* refusal) {
-  ssize_t got = 0;
-  do {
-    got = read(handle, bytes, room);
-  } while (got < 0 && errno == EINTR);
-  if (got < 0) Refused(refusal, errno, posix::Request::kRead);
-  return got;
+  return Repeated([&] { return read(handle, bytes, room); }, refusal, posix::Request::kRead);
 }
 
 int64_t Write(Handle handle, const uint8_t* bytes, size_t count, Refusal* refusal) {
-  ssize_t put = 0;
-  do {
-    put = write(handle, bytes, count);
-  } while (put < 0 && errno == EINTR);
-  if (put < 0) Refused(refusal, errno, posix::Request::kWrite);
-  return put;
+  return Repeated([&] { return write(handle, bytes, count); }, refusal, posix::Request::kWrite);
 }
 
 bool Close(Handle handle, Refusal* refusal) {

@@ -103,6 +103,8 @@ TEST(CheckerRun, NamesMeetWithoutRegardToLetterCase) {
 }
 
 using judge::Entry;
+using judge::Options;
+using judge::Output;
 
 struct FailureCase {
   Entry task;
@@ -115,24 +117,6 @@ struct FailureCase {
   std::string first_line;  // of "ERRORINF.$$$"
 };
 
-judge::Options StdoutTo(judge::Output to) {
-  judge::Options options;
-  options.stdout_to = to;
-  return options;
-}
-
-judge::Options SignalWhenBlocked(int signal) {
-  judge::Options options;
-  options.signal_when_blocked = signal;
-  return options;
-}
-
-judge::Options CalledBy(const char* argv0) {
-  judge::Options options;
-  options.argv0 = argv0;
-  return options;
-}
-
 TEST(CheckerRun, FailuresEndWithReportNoticeAndDiagnosticFile) {
   const std::string fp_end = kFloatingPointLine + kNotice;
   const FailureCase cases[] = {
@@ -143,8 +127,8 @@ TEST(CheckerRun, FailuresEndWithReportNoticeAndDiagnosticFile) {
        163, "0E1E/0002:00C4 00A3"},
       // The diagnostic file names the program by the path it was started
       // from, whatever its caller called it.
-      {Entry::kMissing, "", Entry::kFile, CalledBy("somebody-else"), "OpenRead : Korvale.IN. Dos Error Code 2\r\n",
-       kNotice, 163, "0E1E/0002:00C4 00A3"},
+      {Entry::kMissing, "", Entry::kFile, Options().CalledBy("somebody-else"),
+       "OpenRead : Korvale.IN. Dos Error Code 2\r\n", kNotice, 163, "0E1E/0002:00C4 00A3"},
       {Entry::kMissing, "", Entry::kFile, {}, "OpenRead : Korvale.IN. Dos Error Code 2\r\n", kNotice, 163,
        "0E1E/0002:00C4 00A3"},
       {Entry::kDirectory, "", Entry::kFile, {}, "OpenRead : Korvale.IN. Dos Error Code 5\r\n", kNotice, 163,
@@ -157,16 +141,16 @@ TEST(CheckerRun, FailuresEndWithReportNoticeAndDiagnosticFile) {
       {Entry::kFile, "2 5\r\n", Entry::kMissing, {}, "", fp_end, 3, "0E1C/0000:00A9 0003"},
       {Entry::kFile, "1 1\r\n", Entry::kMissing, {}, "", fp_end, 3, "0E1C/0000:00A9 0003"},
       {Entry::kFile, "", Entry::kMissing, {}, "", fp_end, 3, "0E1C/0000:00A9 0003"},
-      {Entry::kFifo, "", Entry::kFile, SignalWhenBlocked(SIGINT), "", kBreakLine + kNotice, 3,
+      {Entry::kFifo, "", Entry::kFile, Options().SignalWhenBlocked(SIGINT), "", kBreakLine + kNotice, 3,
        "0E1C/0000:0057 0003"},
-      {Entry::kFifo, "", Entry::kFile, SignalWhenBlocked(SIGFPE), "", fp_end, 3, "0E1C/0000:00A9 0003"},
+      {Entry::kFifo, "", Entry::kFile, Options().SignalWhenBlocked(SIGFPE), "", fp_end, 3, "0E1C/0000:00A9 0003"},
       // A refused write of the verdict; nothing of it or of the report can
       // arrive.
-      {Entry::kFile, "4 5\r\n", Entry::kFile, StdoutTo(judge::Output::kDevFull), "", kNotice, 166,
+      {Entry::kFile, "4 5\r\n", Entry::kFile, Options().StdoutTo(Output::kDevFull), "", kNotice, 166,
        "0E1E/0002:0213 00A6"},
-      {Entry::kFile, "4 5\r\n", Entry::kFile, StdoutTo(judge::Output::kBrokenPipe), "", kNotice, 166,
+      {Entry::kFile, "4 5\r\n", Entry::kFile, Options().StdoutTo(Output::kBrokenPipe), "", kNotice, 166,
        "0E1E/0002:0213 00A6"},
-      {Entry::kFile, "4 5\r\n", Entry::kFile, StdoutTo(judge::Output::kClosed), "", kNotice, 166,
+      {Entry::kFile, "4 5\r\n", Entry::kFile, Options().StdoutTo(Output::kClosed), "", kNotice, 166,
        "0E1E/0002:01E8 00A6"},
   };
   for (const FailureCase& c : cases) {
@@ -216,8 +200,8 @@ TEST(CheckerRun, FileSizeLimitRefusesWrites) {
   judge::Dir elsewhere;
   const std::string out_file = elsewhere.At("out");
   const Case cases[] = {
-      {true, judge::Output::kFile, "", 166},
-      {false, judge::Output::kCapture, "OpenRead : Korvale.IN. Dos Error Code 2\r\n", 163},
+      {true, Output::kFile, "", 166},
+      {false, Output::kCapture, "OpenRead : Korvale.IN. Dos Error Code 2\r\n", 163},
   };
   for (const Case& c : cases) {
     judge::Dir dir;
@@ -230,7 +214,7 @@ TEST(CheckerRun, FileSizeLimitRefusesWrites) {
     const judge::Outcome run = judge::Run(kChecker, dir, options);
     EXPECT_EQ(run.signal, 0) << c.status;
     EXPECT_EQ(run.status, c.status);
-    EXPECT_EQ(c.stdout_to == judge::Output::kFile ? elsewhere.Get("out") : run.out, c.out);
+    EXPECT_EQ(c.stdout_to == Output::kFile ? elsewhere.Get("out") : run.out, c.out);
     EXPECT_EQ(run.err, kNotice);
     EXPECT_EQ(ErrorEntries(dir), 0);
   }
@@ -341,7 +325,7 @@ TEST(CheckerRun, RunsAfterAnAbnormalEndReplaceWhatItLeft) {
   dir.Put(task::kSolverTaskName, "3 2147483647\r\n");
   ASSERT_EQ(judge::Run(kSolver, dir).status, 0);
   EXPECT_EQ(dir.Get(task::kSolverAnswerName), "2147483646\r\n1 2147483646\r\n");
-  EXPECT_EQ(judge::Run(kChecker, dir, StdoutTo(judge::Output::kClosed)).status, 166);
+  EXPECT_EQ(judge::Run(kChecker, dir, Options().StdoutTo(Output::kClosed)).status, 166);
   EXPECT_EQ(dir.Get("ERRORINF.$$$"), ErrorFile("0E1E/0002:01E8 00A6"));
 
   // N below 3: the solver's division fault empties the answer file, the
