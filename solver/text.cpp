@@ -82,7 +82,7 @@ void CloseOutputHandle() {
   if (output_handle < 0) return;
   FlushOutput();
   host::Refusal refusal;
-  if (!host::Close(output_handle, &refusal)) Store(refusal.no_room ? kErrorDiskFull : refusal.code);
+  if (!host::Close(output_handle, &refusal)) Store(refusal.no_room ? kErrorDiskFull : int16_t{refusal.code});
   output_handle = host::kNoHandle;
 }
 

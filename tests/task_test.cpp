@@ -113,7 +113,7 @@ TEST(PutHexWord, FourUpperCaseDigits) {
 }
 
 TEST(DosErrorCode, EveryHostErrorHasItsCode) {
-  using posix::Request;
+  using host_posix::Request;
   struct Case {
     int host_errno;
     Request request;
@@ -149,11 +149,11 @@ TEST(DosErrorCode, EveryHostErrorHasItsCode) {
       {0, Request::kOpen, host::kDosGeneralFailure},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(posix::DosErrorCode(c.host_errno, c.request), c.code)
+    EXPECT_EQ(host_posix::DosErrorCode(c.host_errno, c.request), c.code)
         << "errno " << c.host_errno << " request " << static_cast<int>(c.request);
   }
-  for (const int no_room : {ENOSPC, EDQUOT, EFBIG}) EXPECT_TRUE(posix::IsNoRoom(no_room)) << no_room;
-  for (const int other : {EIO, EPIPE, EBADF, 0}) EXPECT_FALSE(posix::IsNoRoom(other)) << other;
+  for (const int no_room : {ENOSPC, EDQUOT, EFBIG}) EXPECT_TRUE(host_posix::IsNoRoom(no_room)) << no_room;
+  for (const int other : {EIO, EPIPE, EBADF, 0}) EXPECT_FALSE(host_posix::IsNoRoom(other)) << other;
 }
 
 }  // namespace
