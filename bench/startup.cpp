@@ -137,12 +137,13 @@ int main(int argc, char** argv) {
     }
 
     start = Nanoseconds();
-    const int first = RunIn(empty, run, "empty.out");
-    const int second = RunIn(empty, run, "empty.out");
+    // Each with a file of its own, as the solver and the checker have.
+    const int first = RunIn(empty, run, "first.out");
+    const int second = RunIn(empty, run, "second.out");
     empties.push_back(Nanoseconds() - start);
     if (first != 0 || second != 0) Fail("the empty program failed");
 
-    for (const char* name : {"korvale.in", "korvale.out", "solver.out", "verdict", "empty.out"}) {
+    for (const char* name : {"korvale.in", "korvale.out", "solver.out", "verdict", "first.out", "second.out"}) {
       unlink((run + "/" + name).c_str());
     }
     rmdir(run.c_str());
