@@ -70,9 +70,8 @@ constexpr int kNoTracer = 125;
 // through: sends options.signal_when_blocked once it blocks, and
 // options.signal_after_write the moment its first write to
 // options.after_write_to returns, before it runs on. Leaves its wait status
-// in *status; false when the host lets no tracer hold it.
-bool TraceToEnd(pid_t pid, const std::string& program, const Options& options, int* status_out) {
-  int& status = *status_out;
+// in `status`; false when the host lets no tracer hold it.
+bool TraceToEnd(pid_t pid, const std::string& program, const Options& options, int& status) {
   if (waitpid(pid, &status, 0) != pid) return true;
   if (!WIFSTOPPED(status)) return !(WIFEXITED(status) && WEXITSTATUS(status) == kNoTracer);
   ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
@@ -261,7 +260,7 @@ Outcome Run(const std::string& program, const Dir& dir, const Options& options) 
   int status = 0;
   const bool traced = options.signal_after_write != 0;
   if (traced) {
-    outcome.traced = TraceToEnd(pid, program, options, &status);
+    outcome.traced = TraceToEnd(pid, program, options, status);
   } else if (options.signal_when_blocked != 0) {
     for (int i = 0; i < 1000 && !BlocksIn(pid, program); ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
