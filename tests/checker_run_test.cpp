@@ -187,6 +187,19 @@ TEST(CheckerRun, OnlyTheFirstOfTwoEndsRuns) {
   EXPECT_EQ(ErrorEntries(dir), 1);
 }
 
+// A break before any file was looked up: its end finds a diagnostic file
+// of another letter case on its own and replaces it.
+TEST(CheckerRun, ABreaksEndFindsTheDiagnosticFileOfAnotherCase) {
+  judge::Dir dir;
+  dir.Plant(task::kCheckerTaskName, Entry::kFifo);
+  dir.Put("errorinf.$$$", "stale");
+  const judge::Outcome run = judge::Run(kChecker, dir, Options().SignalWhenBlocked(SIGINT));
+  EXPECT_EQ(run.status, 3);
+  EXPECT_EQ(run.err, kBreakLine + kNotice);
+  EXPECT_EQ(dir.Listing(), "Korvale.IN errorinf.$$$");
+  EXPECT_EQ(dir.Get("errorinf.$$$"), ErrorFile("0E1C/0000:0057 0003"));
+}
+
 // Under a file-size limit a write is refused, never the end of the run: a
 // verdict on a regular file that may not grow is a refused WrBin, and the
 // diagnostic file that cannot be written leaves nothing behind.
