@@ -102,7 +102,9 @@ TEST(CheckerRun, NamesMeetWithoutRegardToLetterCase) {
   EXPECT_EQ(run.out, kPassed);
 }
 
-enum class Entry { kMissing, kFile, kFifo, kDirectory };
+using judge::Entry;
+using judge::Options;
+using judge::Output;
 
 struct FailureCase {
   Entry task;
@@ -115,37 +117,18 @@ struct FailureCase {
   std::string first_line;  // of "ERRORINF.$$$"
 };
 
-void Plant(const judge::Dir& dir, const char* name, Entry entry, const std::string& bytes) {
-  switch (entry) {
-    case Entry::kMissing:
-      break;
-    case Entry::kFile:
-      dir.Put(name, bytes);
-      break;
-    case Entry::kFifo:
-      ASSERT_EQ(mkfifo(dir.At(name).c_str(), 0600), 0);
-      break;
-    case Entry::kDirectory:
-      ASSERT_EQ(mkdir(dir.At(name).c_str(), 0700), 0);
-      break;
-  }
-}
-
-judge::Options StdoutTo(judge::Output to) {
-  judge::Options options;
-  options.stdout_to = to;
-  return options;
-}
-
-judge::Options SignalWhenBlocked(int signal) {
-  judge::Options options;
-  options.signal_when_blocked = signal;
-  return options;
-}
-
 TEST(CheckerRun, FailuresEndWithReportNoticeAndDiagnosticFile) {
   const std::string fp_end = kFloatingPointLine + kNotice;
   const FailureCase cases[] = {
+      // A link loop, a name under a file: the path is not found.
+      {Entry::kLinkLoop, "", Entry::kFile, {}, "OpenRead : Korvale.IN. Dos Error Code 3\r\n", kNotice, 163,
+       "0E1E/0002:00C4 00A3"},
+      {Entry::kFile, "4 5\r\n", Entry::kUnderFile, {}, "OpenRead : Korvale.OUT. Dos Error Code 3\r\n", kNotice,
+       163, "0E1E/0002:00C4 00A3"},
+      // The diagnostic file names the program by the path it was started
+      // from, whatever its caller called it.
+      {Entry::kMissing, "", Entry::kFile, Options().CalledBy("somebody-else"),
+       "OpenRead : Korvale.IN. Dos Error Code 2\r\n", kNotice, 163, "0E1E/0002:00C4 00A3"},
       {Entry::kMissing, "", Entry::kFile, {}, "OpenRead : Korvale.IN. Dos Error Code 2\r\n", kNotice, 163,
        "0E1E/0002:00C4 00A3"},
       {Entry::kDirectory, "", Entry::kFile, {}, "OpenRead : Korvale.IN. Dos Error Code 5\r\n", kNotice, 163,
@@ -158,22 +141,22 @@ TEST(CheckerRun, FailuresEndWithReportNoticeAndDiagnosticFile) {
       {Entry::kFile, "2 5\r\n", Entry::kMissing, {}, "", fp_end, 3, "0E1C/0000:00A9 0003"},
       {Entry::kFile, "1 1\r\n", Entry::kMissing, {}, "", fp_end, 3, "0E1C/0000:00A9 0003"},
       {Entry::kFile, "", Entry::kMissing, {}, "", fp_end, 3, "0E1C/0000:00A9 0003"},
-      {Entry::kFifo, "", Entry::kFile, SignalWhenBlocked(SIGINT), "", kBreakLine + kNotice, 3,
+      {Entry::kFifo, "", Entry::kFile, Options().SignalWhenBlocked(SIGINT), "", kBreakLine + kNotice, 3,
        "0E1C/0000:0057 0003"},
-      {Entry::kFifo, "", Entry::kFile, SignalWhenBlocked(SIGFPE), "", fp_end, 3, "0E1C/0000:00A9 0003"},
+      {Entry::kFifo, "", Entry::kFile, Options().SignalWhenBlocked(SIGFPE), "", fp_end, 3, "0E1C/0000:00A9 0003"},
       // A refused write of the verdict; nothing of it or of the report can
       // arrive.
-      {Entry::kFile, "4 5\r\n", Entry::kFile, StdoutTo(judge::Output::kDevFull), "", kNotice, 166,
+      {Entry::kFile, "4 5\r\n", Entry::kFile, Options().StdoutTo(Output::kDevFull), "", kNotice, 166,
        "0E1E/0002:0213 00A6"},
-      {Entry::kFile, "4 5\r\n", Entry::kFile, StdoutTo(judge::Output::kBrokenPipe), "", kNotice, 166,
+      {Entry::kFile, "4 5\r\n", Entry::kFile, Options().StdoutTo(Output::kBrokenPipe), "", kNotice, 166,
        "0E1E/0002:0213 00A6"},
-      {Entry::kFile, "4 5\r\n", Entry::kFile, StdoutTo(judge::Output::kClosed), "", kNotice, 166,
+      {Entry::kFile, "4 5\r\n", Entry::kFile, Options().StdoutTo(Output::kClosed), "", kNotice, 166,
        "0E1E/0002:01E8 00A6"},
   };
   for (const FailureCase& c : cases) {
     judge::Dir dir;
-    Plant(dir, task::kCheckerTaskName, c.task, c.task_bytes);
-    Plant(dir, task::kCheckerAnswerName, c.answer, "2\r\n1 2\r\n");
+    dir.Plant(task::kCheckerTaskName, c.task, c.task_bytes);
+    dir.Plant(task::kCheckerAnswerName, c.answer, "2\r\n1 2\r\n");
     const judge::Outcome run = judge::Run(kChecker, dir, c.options);
     const std::string where = c.out + c.err + " " + std::to_string(c.status);
     EXPECT_EQ(run.signal, 0) << where;
@@ -182,6 +165,71 @@ TEST(CheckerRun, FailuresEndWithReportNoticeAndDiagnosticFile) {
     EXPECT_EQ(run.err, c.err) << where;
     EXPECT_EQ(dir.Get("ERRORINF.$$$"), ErrorFile(c.first_line)) << where;
     EXPECT_EQ(ErrorEntries(dir), 1) << where;
+  }
+}
+
+// A break, and a trap that comes the moment the break's end has written its
+// line: only the first end runs, whole.
+TEST(CheckerRun, OnlyTheFirstOfTwoEndsRuns) {
+  judge::Dir dir;
+  dir.Plant(task::kCheckerTaskName, Entry::kFifo);
+  judge::Options options;
+  options.signal_when_blocked = SIGINT;
+  options.signal_after_write = SIGFPE;
+  options.after_write_to = 2;
+  const judge::Outcome run = judge::Run(kChecker, dir, options);
+  if (!run.traced) GTEST_SKIP() << "no tracer can hold the program here";
+  EXPECT_EQ(run.signal, 0);
+  EXPECT_EQ(run.status, 3);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, kBreakLine + kNotice);
+  EXPECT_EQ(dir.Get("ERRORINF.$$$"), ErrorFile("0E1C/0000:0057 0003"));
+  EXPECT_EQ(ErrorEntries(dir), 1);
+}
+
+// A break before any file was looked up: its end finds a diagnostic file
+// of another letter case on its own and replaces it.
+TEST(CheckerRun, ABreaksEndFindsTheDiagnosticFileOfAnotherCase) {
+  judge::Dir dir;
+  dir.Plant(task::kCheckerTaskName, Entry::kFifo);
+  dir.Put("errorinf.$$$", "stale");
+  const judge::Outcome run = judge::Run(kChecker, dir, Options().SignalWhenBlocked(SIGINT));
+  EXPECT_EQ(run.status, 3);
+  EXPECT_EQ(run.err, kBreakLine + kNotice);
+  EXPECT_EQ(dir.Listing(), "Korvale.IN errorinf.$$$");
+  EXPECT_EQ(dir.Get("errorinf.$$$"), ErrorFile("0E1C/0000:0057 0003"));
+}
+
+// Under a file-size limit a write is refused, never the end of the run: a
+// verdict on a regular file that may not grow is a refused WrBin, and the
+// diagnostic file that cannot be written leaves nothing behind.
+TEST(CheckerRun, FileSizeLimitRefusesWrites) {
+  struct Case {
+    bool task_present;
+    judge::Output stdout_to;
+    std::string out;  // standard output's bytes
+    int status;
+  };
+  judge::Dir elsewhere;
+  const std::string out_file = elsewhere.At("out");
+  const Case cases[] = {
+      {true, Output::kFile, "", 166},
+      {false, Output::kCapture, "OpenRead : Korvale.IN. Dos Error Code 2\r\n", 163},
+  };
+  for (const Case& c : cases) {
+    judge::Dir dir;
+    if (c.task_present) dir.Put(task::kCheckerTaskName, "4 5\r\n");
+    dir.Put(task::kCheckerAnswerName, "2\r\n1 2\r\n");
+    judge::Options options;
+    options.stdout_to = c.stdout_to;
+    options.stdout_path = out_file.c_str();
+    options.file_size_limit = 0;
+    const judge::Outcome run = judge::Run(kChecker, dir, options);
+    EXPECT_EQ(run.signal, 0) << c.status;
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(c.stdout_to == Output::kFile ? elsewhere.Get("out") : run.out, c.out);
+    EXPECT_EQ(run.err, kNotice);
+    EXPECT_EQ(ErrorEntries(dir), 0);
   }
 }
 
@@ -290,7 +338,7 @@ TEST(CheckerRun, RunsAfterAnAbnormalEndReplaceWhatItLeft) {
   dir.Put(task::kSolverTaskName, "3 2147483647\r\n");
   ASSERT_EQ(judge::Run(kSolver, dir).status, 0);
   EXPECT_EQ(dir.Get(task::kSolverAnswerName), "2147483646\r\n1 2147483646\r\n");
-  EXPECT_EQ(judge::Run(kChecker, dir, StdoutTo(judge::Output::kClosed)).status, 166);
+  EXPECT_EQ(judge::Run(kChecker, dir, Options().StdoutTo(Output::kClosed)).status, 166);
   EXPECT_EQ(dir.Get("ERRORINF.$$$"), ErrorFile("0E1E/0002:01E8 00A6"));
 
   // N below 3: the solver's division fault empties the answer file, the
