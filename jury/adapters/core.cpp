@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "jury/adapters/gate.h"
+#include "task/posix.h"
 #include "task/task.h"
 
 namespace jury {
@@ -91,10 +92,7 @@ void EndWatch(const StopWatch& watch) {
 // The child runs the checker as a fresh process would have it: the stop
 // signals at their defaults and unblocked.
 void ForgetWatch(const StopWatch& watch) {
-  struct sigaction action = {};
-  action.sa_handler = SIG_DFL;
-  sigemptyset(&action.sa_mask);
-  for (const int signal : kStopSignals) sigaction(signal, &action, nullptr);
+  for (const int signal : kStopSignals) host_posix::SetSignal(signal, SIG_DFL);
   sigprocmask(SIG_SETMASK, &watch.saved, nullptr);
 }
 
@@ -362,11 +360,8 @@ constexpr size_t kPipeEnds = 8;
   close(p.base);
   // The checker's own failures end it through its report, as they would
   // end the program.
-  struct sigaction action = {};
-  action.sa_handler = SIG_DFL;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGPIPE, &action, nullptr);
-  sigaction(SIGXFSZ, &action, nullptr);
+  host_posix::SetSignal(SIGPIPE, SIG_DFL);
+  host_posix::SetSignal(SIGXFSZ, SIG_DFL);
   checker(program_path);
   ReportChild(report, "the checker's entry returned", 0);
 }
@@ -540,11 +535,8 @@ Verdict JudgeFile(const char* input_path, const char* output_path, CheckerEntry 
 bool WriteLine(int fd, const char* text) { return WriteAll(fd, text, std::strlen(text)) && WriteAll(fd, "\n", 1); }
 
 void IgnoreWriteSignals() {
-  struct sigaction action = {};
-  action.sa_handler = SIG_IGN;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGPIPE, &action, nullptr);
-  sigaction(SIGXFSZ, &action, nullptr);
+  host_posix::SetSignal(SIGPIPE, SIG_IGN);
+  host_posix::SetSignal(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace jury
