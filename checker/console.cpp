@@ -364,6 +364,8 @@ void EndRun(uint8_t status) {
   _exit(status);
 }
 
+void FloatingPointEnd() { EndInterrupted(kFloatingPointLine, sizeof kFloatingPointLine - 1, kAtFloatingPoint); }
+
 void InstallRunTime(const char* path) {
   // First, so that no handle opened below takes the place of a closed one.
   output_unopened = (task::ReserveStandardHandles() & (1u << kStandardOutput)) != 0;

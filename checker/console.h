@@ -114,6 +114,10 @@ void WriteCrLf(Handle handle);
 // at start.
 void WrBin(Handle handle, const uint8_t* bytes, size_t count);
 
+// Ends the run as a floating-point trap does: status 3, its line on standard
+// error and ERRORINF.$$$.
+[[noreturn]] void FloatingPointEnd();
+
 // The normal end of the run, with exit status `status`.
 [[noreturn]] void EndRun(uint8_t status);
 

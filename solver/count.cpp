@@ -11,7 +11,7 @@ constexpr Location kAtQuotientAq{0x0001, 0x0158};
 constexpr Location kAtLowestT{0x0001, 0x017A};
 constexpr Location kAtHighestT{0x0001, 0x019C};
 
-constexpr int32_t kLoopTop = 47;
+constexpr int32_t kLoopTop = task::kLastIndexBelowUint32;
 
 // Truncating division with the remainder of the dividend's sign; false for a
 // zero divisor or a quotient that does not fit.

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "checker/count.h"
-#include "checker/driver.h"
+#include "checker/count.h"
 #include "task/task.h"
 
 namespace {
@@ -29,7 +29,7 @@ class ExpectedPairCountTest : public testing::Test {
   void SetUp() override {
     saved_ = ControlWord();
     checker::SetUpFloatingPoint();
-    ASSERT_EQ(ControlWord(), 0x0F62);
+    ASSERT_EQ(ControlWord(), checker::kCountControlWord);
   }
   void TearDown() override { LoadControlWord(saved_); }
 
