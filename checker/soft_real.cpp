@@ -410,10 +410,8 @@ SoftResult SoftDiv(SoftReal a, SoftReal b, uint16_t control) {
     return Refuse(a, kIndefinite, kInvalid, control);
   }
   uint16_t raised = 0;
-  if (y.kind == Kind::kZero && x.kind != Kind::kInfinity) {
-    if (!CheckDenormal(x, y, control, &raised)) return SoftResult{a, raised};
-    return WithFlags(Refuse(a, Infinity(sign), kZeroDivide, control), raised);
-  }
+  // A zero divide outranks a denormal dividend, which then raises nothing.
+  if (y.kind == Kind::kZero && x.kind != Kind::kInfinity) return Refuse(a, Infinity(sign), kZeroDivide, control);
   if (!CheckDenormal(x, y, control, &raised)) return SoftResult{a, raised};
   if (x.kind == Kind::kInfinity || y.kind == Kind::kZero) return SoftResult{Infinity(sign), raised};
   if (x.kind == Kind::kZero || y.kind == Kind::kInfinity) return SoftResult{Zero(sign), raised};
@@ -485,13 +483,12 @@ SoftInteger SoftStoreInt64(SoftReal a, uint16_t control) {
   const uint16_t raised = static_cast<uint16_t>(integral.raised & kPrecision);
   const Operand y = Unpack(integral.value);
   if (y.kind == Kind::kZero) return SoftInteger{0, raised, true};
-  if (y.exponent > kBias + 63) return SoftInteger{kIntegerIndefinite, static_cast<uint16_t>(raised | kInvalid), Masked(control, kInvalid)};
+  // Out of range, the store is invalid only, however it was rounded.
+  if (y.exponent > kBias + 63) return invalid;
   const uint64_t magnitude = y.significand >> (kBias + 63 - y.exponent);
   if (y.exponent == kBias + 63) {
     // Only -2^63 fits.
-    if (!(y.sign && magnitude == kIntegerBit)) {
-      return SoftInteger{kIntegerIndefinite, static_cast<uint16_t>(raised | kInvalid), Masked(control, kInvalid)};
-    }
+    if (!(y.sign && magnitude == kIntegerBit)) return invalid;
     return SoftInteger{INT64_MIN, raised, true};
   }
   const int64_t value = static_cast<int64_t>(magnitude);
