@@ -53,7 +53,13 @@ bool BlocksIn(pid_t pid, const std::string& program) {
   if (n <= 0) return false;
   exe[n] = '\0';
   char real[4096];
+#ifdef JUDGE_EMULATOR
+  // The process is the emulator's; its command line names the program.
+  static_cast<void>(program);
+  if (realpath(JUDGE_EMULATOR, real) == nullptr || std::string(exe) != real) return false;
+#else
   if (realpath(program.c_str(), real) == nullptr || std::string(exe) != real) return false;
+#endif
   std::ifstream stat(proc + "/stat");
   std::string line;
   std::getline(stat, line);
@@ -115,7 +121,13 @@ Outcome Run(const std::string& program, const Dir& dir, const Options& options) 
   if (options.stdout_to == Output::kBrokenPipe) close(out[0]);
 
   // Made before the fork: the child only calls what is safe after one.
-  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  // Under an emulator it runs the program, which sees the same arguments.
+  std::vector<char*> argv;
+#ifdef JUDGE_EMULATOR
+  static char emulator[] = JUDGE_EMULATOR;
+  argv.push_back(emulator);
+#endif
+  argv.push_back(const_cast<char*>(program.c_str()));
   for (const char* const* arg = options.args; arg != nullptr && *arg != nullptr; ++arg) {
     argv.push_back(const_cast<char*>(*arg));
   }
@@ -153,7 +165,7 @@ Outcome Run(const std::string& program, const Dir& dir, const Options& options) 
       const rlimit r{limit, limit};
       setrlimit(RLIMIT_NOFILE, &r);
     }
-    execve(program.c_str(), argv.data(), envp);
+    execve(argv[0], argv.data(), envp);
     _exit(127);
   }
   close(out[1]);
