@@ -263,14 +263,19 @@ SoftResult NormalizeRoundPack(bool sign, int32_t exponent, uint64_t hi, uint64_t
 
 // ---- Operand checks shared by the arithmetic -----------------------------
 
+// The response to an exception the operation found before computing: the
+// default value when it is masked, else the destination unchanged.
+SoftResult Refuse(SoftReal a, SoftReal masked_value, uint16_t exception, uint16_t control) {
+  return SoftResult{Masked(control, exception) ? masked_value : a, exception};
+}
+
 // The unit's answer to a NaN or unsupported operand of a two-operand
 // operation: an unsupported format is an invalid operation; a signaling NaN
 // is one too; the NaN delivered is the quiet one of a signaling and a quiet
-// pair, else the one of larger significand (the destination on a tie),
-// made quiet; of two with equal significands the positive one.
-SoftResult NaNResult(SoftReal a, const Operand& x, SoftReal b, const Operand& y) {
-  if (x.kind == Kind::kUnsupported || y.kind == Kind::kUnsupported) return SoftResult{kIndefinite, kInvalid};
-  const uint16_t raised = x.kind == Kind::kSignaling || y.kind == Kind::kSignaling ? kInvalid : 0;
+// pair, else the one of larger significand (of two with equal significands
+// the positive one), made quiet.
+SoftResult NaNResult(SoftReal a, const Operand& x, SoftReal b, const Operand& y, uint16_t control) {
+  if (x.kind == Kind::kUnsupported || y.kind == Kind::kUnsupported) return Refuse(a, kIndefinite, kInvalid, control);
   SoftReal chosen = a;
   if (!IsNaN(x.kind)) {
     chosen = b;
@@ -282,13 +287,8 @@ SoftResult NaNResult(SoftReal a, const Operand& x, SoftReal b, const Operand& y)
       chosen = b;
     }
   }
-  return SoftResult{Quieted(chosen), raised};
-}
-
-// The response to an exception the operation found before computing: the
-// default value when it is masked, else the destination unchanged.
-SoftResult Refuse(SoftReal a, SoftReal masked_value, uint16_t exception, uint16_t control) {
-  return SoftResult{Masked(control, exception) ? masked_value : a, exception};
+  if (x.kind == Kind::kSignaling || y.kind == Kind::kSignaling) return Refuse(a, Quieted(chosen), kInvalid, control);
+  return SoftResult{Quieted(chosen), 0};
 }
 
 // Adds the denormal flag of the operands; false when it is unmasked and so
@@ -312,10 +312,7 @@ SoftResult SoftAddAny(SoftReal a, SoftReal b, bool negate, uint16_t control) {
   const bool b_sign = SignOf(b) != negate;
   const Operand x = Unpack(a);
   Operand y = Unpack(b);
-  if (x.kind >= Kind::kQuiet || y.kind >= Kind::kQuiet) {
-    const SoftResult nan = NaNResult(a, x, b, y);
-    return (nan.raised & kInvalid) != 0 ? Refuse(a, nan.value, kInvalid, control) : nan;
-  }
+  if (x.kind >= Kind::kQuiet || y.kind >= Kind::kQuiet) return NaNResult(a, x, b, y, control);
   y.sign = b_sign;
   if (x.kind == Kind::kInfinity || y.kind == Kind::kInfinity) {
     if (x.kind == y.kind && x.sign != y.sign) return Refuse(a, kIndefinite, kInvalid, control);
@@ -374,10 +371,7 @@ SoftReal SoftLoadInt64(int64_t value) {
 SoftResult SoftMulAny(SoftReal a, SoftReal b, uint16_t control) {
   const Operand x = Unpack(a);
   const Operand y = Unpack(b);
-  if (x.kind >= Kind::kQuiet || y.kind >= Kind::kQuiet) {
-    const SoftResult nan = NaNResult(a, x, b, y);
-    return (nan.raised & kInvalid) != 0 ? Refuse(a, nan.value, kInvalid, control) : nan;
-  }
+  if (x.kind >= Kind::kQuiet || y.kind >= Kind::kQuiet) return NaNResult(a, x, b, y, control);
   const bool sign = x.sign != y.sign;
   if ((x.kind == Kind::kInfinity && y.kind == Kind::kZero) || (x.kind == Kind::kZero && y.kind == Kind::kInfinity)) {
     return Refuse(a, kIndefinite, kInvalid, control);
@@ -401,10 +395,7 @@ SoftResult SoftMulAny(SoftReal a, SoftReal b, uint16_t control) {
 SoftResult SoftDiv(SoftReal a, SoftReal b, uint16_t control) {
   const Operand x = Unpack(a);
   const Operand y = Unpack(b);
-  if (x.kind >= Kind::kQuiet || y.kind >= Kind::kQuiet) {
-    const SoftResult nan = NaNResult(a, x, b, y);
-    return (nan.raised & kInvalid) != 0 ? Refuse(a, nan.value, kInvalid, control) : nan;
-  }
+  if (x.kind >= Kind::kQuiet || y.kind >= Kind::kQuiet) return NaNResult(a, x, b, y, control);
   const bool sign = x.sign != y.sign;
   if ((x.kind == Kind::kInfinity && y.kind == Kind::kInfinity) || (x.kind == Kind::kZero && y.kind == Kind::kZero)) {
     return Refuse(a, kIndefinite, kInvalid, control);
