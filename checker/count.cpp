@@ -234,6 +234,7 @@ void SetUpFloatingPoint() {
                : "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)", "st(7)");
   // From the initial 037F: rounding toward zero (OR 0C00), the four
   // exceptions unmasked (AND FFE2).
+  static_assert(((0x037Fu | 0x0C00u) & 0xFFE2u) == kCountControlWord, "the set-up makes the count's control word");
   control = static_cast<uint16_t>((control | 0x0C00u) & 0xFFE2u);
   asm volatile("fldcw %0" : : "m"(control));
 #endif

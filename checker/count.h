@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#if (defined(__x86_64__) || defined(__i386__)) && !defined(CHECKER_NO_X87)
+#if defined(__x86_64__) || defined(__i386__)
 #define CHECKER_HAS_X87 1
 #else
 #define CHECKER_HAS_X87 0
