@@ -4,8 +4,8 @@
 // Operands come raw or shaped towards the hard places: exponents at the
 // ends of the range and around 1, integers like the count's, significands
 // with few bits set, and pairs close to each other (cancellation, ties).
+#include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "checker/soft_real.h"
 #include "fuzz/source.h"
@@ -69,8 +69,6 @@ SoftReal Shape(Bytes& bytes, const SoftReal& other) {
   return SoftReal{significand, sign_exponent};
 }
 
-bool SameBits(const SoftReal& x, const SoftReal& y) { return x == y; }
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -91,20 +89,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         default: soft = checker::SoftDiv(a, b, control); unit = probe::Div(a, b, control); break;
       }
       Require(soft.raised == unit.raised);
-      Require(SameBits(soft.value, unit.value));
+      Require(soft.value == unit.value);
       break;
     }
     case 4: {
       const checker::SoftResult soft = checker::SoftRoundToInteger(a, control);
       const probe::Outcome unit = probe::RoundToInteger(a, b, control);
       Require(soft.raised == unit.raised);
-      Require(SameBits(soft.value, unit.value));
+      Require(soft.value == unit.value);
       break;
     }
     case 5: {
       const probe::Outcome unit = probe::Abs(a, b, control);
       Require(unit.raised == 0);
-      Require(SameBits(checker::SoftAbs(a), unit.value));
+      Require(checker::SoftAbs(a) == unit.value);
       break;
     }
     case 6: case 7: {

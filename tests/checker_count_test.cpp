@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "checker/count.h"
-#include "checker/count.h"
 #include "task/task.h"
 
 namespace {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "checker/soft_real.h"
@@ -37,7 +39,8 @@ constexpr uint16_t kCount = 0x0F62;
 
 std::string Show(const SoftReal& x) {
   char text[32];
-  std::snprintf(text, sizeof text, "%04X:%016llX", x.sign_exponent, static_cast<unsigned long long>(x.significand));
+  // 21 characters always fit.
+  (void)std::snprintf(text, sizeof text, "%04X:%016llX", x.sign_exponent, static_cast<unsigned long long>(x.significand));
   return text;
 }
 
