@@ -40,23 +40,37 @@ constexpr SoftTable MakeSoftTable() {
   table.terms[0] = kStoredZero;
   table.terms[1] = kStoredOne;
   for (uint16_t i = 2; i < kTableSize; ++i) {
-    const SoftResult sum = SoftAdd(table.terms[i - 1], table.terms[i - 2], kCountControlWord);
-    // Exact sums below 2^31 raise nothing; were one to raise a flag, its term
-    // would stay 0 and the tests of the count would fail.
-    if (sum.raised == 0) table.terms[i] = sum.value;
+    // Exact sums below 2^31 raise nothing (checked below).
+    table.terms[i] = SoftAdd(table.terms[i - 1], table.terms[i - 2], kCountControlWord).value;
   }
   return table;
 }
 
 constexpr SoftTable kSoftTable = MakeSoftTable();
 
+// Whether each term is F(i), bit for bit as the unit loads the integer.
+constexpr bool HoldsFibonacciNumbers(const SoftTable& table) {
+  if (!(table.terms[0] == kStoredZero)) return false;
+  for (uint16_t i = 1; i < kTableSize; ++i) {
+    const uint64_t f = task::Fib(i);
+    const int32_t zeros = soft_fast::LeadingZeros(f);
+    const SoftReal exact{f << zeros, static_cast<uint16_t>(0x3FFF + 63 - zeros)};
+    if (!(table.terms[i] == exact)) return false;
+  }
+  return true;
+}
+static_assert(HoldsFibonacciNumbers(kSoftTable), "the software additions make the Fibonacci table exactly");
+
 // Each result's flags are checked as the unit's trap would: one unmasked
 // exception ends the checker.
 struct SoftEngine {
   using Real = SoftReal;
 
+  static void EndOnUnmasked(uint16_t raised) {
+    if ((raised & ~kCountControlWord & kAllExceptions) != 0) FloatingPointEnd();
+  }
   static Real Checked(const SoftResult& result) {
-    if ((result.raised & ~kCountControlWord & kAllExceptions) != 0) FloatingPointEnd();
+    EndOnUnmasked(result.raised);
     return result.value;
   }
   static const Real* FibTable(Real (&)[kTableSize]) { return kSoftTable.terms; }
@@ -71,12 +85,12 @@ struct SoftEngine {
   }
   static int64_t StoreInt64(Real a) {
     const SoftInteger stored = SoftStoreInt64(a, kCountControlWord);
-    if ((stored.raised & ~kCountControlWord & kAllExceptions) != 0) FloatingPointEnd();
+    EndOnUnmasked(stored.raised);
     return stored.value;
   }
   static bool Less(Real a, Real b) {
     const SoftComparison comparison = SoftCompare(a, b, kCountControlWord);
-    if ((comparison.raised & ~kCountControlWord & kAllExceptions) != 0) FloatingPointEnd();
+    EndOnUnmasked(comparison.raised);
     return comparison.order == SoftOrder::kLess;
   }
   static Real NearZero() { return kNearZero; }

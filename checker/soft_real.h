@@ -20,7 +20,7 @@ struct SoftReal {
   uint16_t sign_exponent;
 };
 
-inline bool operator==(const SoftReal& x, const SoftReal& y) {
+constexpr bool operator==(const SoftReal& x, const SoftReal& y) {
   return x.significand == y.significand && x.sign_exponent == y.sign_exponent;
 }
 
