@@ -60,25 +60,6 @@ Verdict JudgeAnswer(uint16_t n, uint32_t m, uint32_t expected) {
 
 }  // namespace
 
-uint32_t ExpectedCount(uint16_t n, uint32_t m) {
-  if (n == 3) return m == 0 ? 0 : m - 1;
-  return ExpectedPairCount(n, m);
-}
-
-bool ReachesTarget(uint16_t n, uint32_t first, uint32_t second, uint32_t m) {
-  uint64_t before = first;
-  uint64_t term = second;
-  for (uint32_t i = 3; i <= n; ++i) {
-    const uint64_t next = task::NextTerm(before, term);
-    // The terms only grow: one above M never comes back to it. Stopping
-    // here also keeps every term exact, far below 2^64, for any N.
-    if (next > m) return false;
-    before = term;
-    term = next;
-  }
-  return term == m;
-}
-
 void RunChecker(const char* program_path) {
   InstallRunTime(program_path);
   SetUpFloatingPoint();

@@ -14,7 +14,6 @@
 #include <cstdint>
 
 #include "checker/count.h"
-#include "checker/driver.h"
 #include "fuzz/source.h"
 #include "solver/count.h"
 #include "task/task.h"

@@ -8,7 +8,7 @@ namespace {
 // below 3, has its own place in the run-time error.
 constexpr Location kAtHighestT{0x0001, 0x019C};
 
-constexpr int32_t kLoopTop = 47;
+constexpr int32_t kLoopTop = task::kLastIndexBelowUint32;
 
 // Truncating division with the remainder of the dividend's sign; false for a
 // zero divisor or a quotient that does not fit.

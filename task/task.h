@@ -60,6 +60,10 @@ struct Location {
 // M either program reads into a signed cell.
 inline constexpr int32_t kLastIndexBelowInt32 = 46;
 
+// The largest index whose F still fits an unsigned 32-bit M: F(47) =
+// 2971215073. Past it, F(N) exceeds every M the checker reads.
+inline constexpr int32_t kLastIndexBelowUint32 = 47;
+
 // The range of the task's inputs: 3 <= N <= 46 and 1 <= M <= 2147483647.
 inline constexpr int32_t kLowestIndex = 3;
 inline constexpr int32_t kHighestIndex = kLastIndexBelowInt32;

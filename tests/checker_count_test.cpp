@@ -1,18 +1,20 @@
-// The checker's expected count on the x87 unit against counts made with
-// integers only.
+// The checker's expected count, on each of its engines, against counts made
+// with integers only.
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <atomic>
 #include <cstdint>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "checker/count.h"
-#include "checker/driver.h"
 #include "task/task.h"
 
 namespace {
 
+#if CHECKER_HAS_X87
 uint16_t ControlWord() {
   uint16_t control = 0;
   asm volatile("fnstcw %0" : "=m"(control));
@@ -20,6 +22,7 @@ uint16_t ControlWord() {
 }
 
 void LoadControlWord(uint16_t control) { asm volatile("fldcw %0" : : "m"(control)); }
+#endif
 
 // Runs each test under the checker's control word, so that any invalid
 // operation, zero divide, overflow or underflow kills the test, and gives the
@@ -27,11 +30,17 @@ void LoadControlWord(uint16_t control) { asm volatile("fldcw %0" : : "m"(control
 class ExpectedPairCountTest : public testing::Test {
  protected:
   void SetUp() override {
+#if CHECKER_HAS_X87
     saved_ = ControlWord();
     checker::SetUpFloatingPoint();
-    ASSERT_EQ(ControlWord(), 0x0F62);
+    ASSERT_EQ(ControlWord(), checker::kCountControlWord);
+#endif
   }
-  void TearDown() override { LoadControlWord(saved_); }
+  void TearDown() override {
+#if CHECKER_HAS_X87
+    LoadControlWord(saved_);
+#endif
+  }
 
  private:
   uint16_t saved_ = 0;
@@ -75,6 +84,19 @@ uint64_t CountDirectly(uint32_t n, uint64_t m) {
   return count;
 }
 
+// The count as the checker takes it, and on each engine.
+struct Engine {
+  const char* name;
+  uint32_t (*count)(uint16_t, uint32_t);
+};
+const Engine kEngines[] = {
+    {"default", checker::ExpectedPairCount},
+    {"software", checker::SoftPairCount},
+#if CHECKER_HAS_X87
+    {"x87", checker::X87PairCount},
+#endif
+};
+
 TEST_F(ExpectedPairCountTest, TracedCases) {
   struct Case {
     uint16_t n;
@@ -82,14 +104,18 @@ TEST_F(ExpectedPairCountTest, TracedCases) {
   };
   const Case cases[] = {{4, 5, 2}, {4, 4, 1}, {5, 7, 1}, {5, 5, 1}, {4, 1, 0}, {46, 1836311903, 1},
                         {47, 2971215073u, 1}, {47, 2971215072u, 0}, {47, 4294967295u, 0}};
-  for (const Case& c : cases) EXPECT_EQ(checker::ExpectedPairCount(c.n, c.m), c.count) << c.n << " " << c.m;
+  for (const Engine& e : kEngines) {
+    for (const Case& c : cases) EXPECT_EQ(e.count(c.n, c.m), c.count) << e.name << " " << c.n << " " << c.m;
+  }
 }
 
 TEST_F(ExpectedPairCountTest, TheIntegerCountsAgreeOnSmallValues) {
   for (uint32_t n = 4; n <= 14; ++n) {
     for (uint32_t m = 1; m <= 400; ++m) {
       ASSERT_EQ(TrueCount(n, m), CountDirectly(n, m)) << n << " " << m;
-      EXPECT_EQ(checker::ExpectedPairCount(static_cast<uint16_t>(n), m), CountDirectly(n, m)) << n << " " << m;
+      for (const Engine& e : kEngines) {
+        EXPECT_EQ(e.count(static_cast<uint16_t>(n), m), CountDirectly(n, m)) << e.name << " " << n << " " << m;
+      }
     }
   }
 }
@@ -113,29 +139,57 @@ TEST_F(ExpectedPairCountTest, MatchesTheTrueCountOnEveryIndexUpTo47) {
     for (int i = 0; i < 200; ++i) values.push_back(random() % 4294967296);
     for (const uint64_t m : values) {
       if (m == 0 || m > 4294967295) continue;
-      EXPECT_EQ(checker::ExpectedPairCount(static_cast<uint16_t>(n), static_cast<uint32_t>(m)), TrueCount(n, m))
-          << "N " << n << " M " << m;
+      for (const Engine& e : kEngines) {
+        EXPECT_EQ(e.count(static_cast<uint16_t>(n), static_cast<uint32_t>(m)), TrueCount(n, m))
+            << e.name << " N " << n << " M " << m;
+      }
     }
   }
 }
 
 TEST_F(ExpectedPairCountTest, NoPairFromIndex48OnOrForMZero) {
-  for (const uint16_t n : {uint16_t{48}, uint16_t{49}, uint16_t{100}, uint16_t{65535}}) {
-    for (const uint32_t m : {1u, 2971215073u, 4294967295u}) EXPECT_EQ(checker::ExpectedPairCount(n, m), 0u) << n;
+  for (const Engine& e : kEngines) {
+    for (const uint16_t n : {uint16_t{48}, uint16_t{49}, uint16_t{100}, uint16_t{65535}}) {
+      for (const uint32_t m : {1u, 2971215073u, 4294967295u}) EXPECT_EQ(e.count(n, m), 0u) << e.name << " " << n;
+    }
+    for (const uint16_t n : {uint16_t{4}, uint16_t{5}, uint16_t{46}, uint16_t{47}, uint16_t{48}}) {
+      EXPECT_EQ(e.count(n, 0), 0u) << e.name << " " << n;
+    }
   }
-  for (const uint16_t n : {uint16_t{4}, uint16_t{5}, uint16_t{46}, uint16_t{47}, uint16_t{48}}) EXPECT_EQ(checker::ExpectedPairCount(n, 0), 0u) << n;
   // The driver's rule for N = 3, which the closed form leaves to it.
   for (const uint32_t m : {0u, 1u, 5u, 4294967295u}) EXPECT_EQ(checker::ExpectedCount(3, m), m == 0 ? 0u : m - 1);
 }
 
-TEST(ExpectedPairCountDeathTest, IndexBelow4TrapsUnderTheCheckersControlWord) {
+// Each call has its own table: calls on threads side by side, each with its
+// own index, all count right.
+TEST(ExpectedPairCountThreadsTest, CallsOnThreadsAtOnceAgree) {
+  std::atomic<int64_t> wrong{0};
+  std::vector<std::thread> threads;
+  for (uint16_t n = 4; n <= 47; n = static_cast<uint16_t>(n + 5)) {
+    threads.emplace_back([n, &wrong] {
+      checker::SetUpFloatingPoint();
+      for (uint32_t m = 1; m <= 20000; ++m) {
+        for (const Engine& e : kEngines) {
+          if (e.count(n, m * 99991u) != TrueCount(n, uint64_t{m} * 99991u)) ++wrong;
+        }
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong.load(), 0);
+}
+
+#if CHECKER_HAS_X87
+// The software engine's end for the same inputs is the checker's
+// floating-point end, which the end-to-end runs check.
+TEST(ExpectedPairCountDeathTest, IndexBelow4TrapsOnTheX87UnderTheCheckersControlWord) {
   for (const uint16_t n : {uint16_t{0}, uint16_t{1}, uint16_t{2}, uint16_t{3}}) {
     for (const uint32_t m : {0u, 5u}) {
       EXPECT_EXIT(
           {
             (void)signal(SIGFPE, SIG_DFL);
             checker::SetUpFloatingPoint();
-            checker::ExpectedPairCount(n, m);
+            checker::X87PairCount(n, m);
             std::_Exit(0);
           },
           testing::KilledBySignal(SIGFPE), "")
@@ -143,5 +197,6 @@ TEST(ExpectedPairCountDeathTest, IndexBelow4TrapsUnderTheCheckersControlWord) {
     }
   }
 }
+#endif
 
 }  // namespace

@@ -362,6 +362,9 @@ TEST(CheckerRun, RunsAfterAnAbnormalEndReplaceWhatItLeft) {
 // Many judging runs at once, each in a directory of its own: the programs
 // share nothing, so every verdict is the one the run alone would give.
 TEST(CheckerRun, JudgingRunsAtOnceInSeparateDirectories) {
+#ifdef JUDGE_EMULATOR
+  GTEST_SKIP() << "under qemu-user a process forked while other threads run can wait forever on an emulator lock";
+#endif
   struct Job {
     const char* task;
     const char* answer;  // nullptr: the solver's

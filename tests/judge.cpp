@@ -55,7 +55,13 @@ bool BlocksIn(pid_t pid, const std::string& program) {
   if (n <= 0) return false;
   exe[n] = '\0';
   char real[4096];
+#ifdef JUDGE_EMULATOR
+  // The process is the emulator's; its command line names the program.
+  static_cast<void>(program);
+  if (realpath(JUDGE_EMULATOR, real) == nullptr || std::string(exe) != real) return false;
+#else
   if (realpath(program.c_str(), real) == nullptr || std::string(exe) != real) return false;
+#endif
   std::ifstream stat(proc + "/stat");
   std::string line;
   std::getline(stat, line);
@@ -198,7 +204,23 @@ Outcome Run(const std::string& program, const Dir& dir, const Options& options) 
   if (options.stdout_to == Output::kBrokenPipe) close(out[0]);
 
   // Made before the fork: the child only calls what is safe after one.
-  std::vector<char*> argv{const_cast<char*>(options.argv0 != nullptr ? options.argv0 : program.c_str())};
+  // Under an emulator it runs the program, which sees the same arguments
+  // (its own argv[0] passed on with -0).
+  std::vector<char*> argv;
+#ifdef JUDGE_EMULATOR
+  static char emulator[] = JUDGE_EMULATOR;
+  static char own_name_flag[] = "-0";
+  argv.push_back(emulator);
+  if (options.argv0 != nullptr) {
+    argv.push_back(own_name_flag);
+    argv.push_back(const_cast<char*>(options.argv0));
+  }
+  argv.push_back(const_cast<char*>(program.c_str()));
+  const char* const executable = emulator;
+#else
+  argv.push_back(const_cast<char*>(options.argv0 != nullptr ? options.argv0 : program.c_str()));
+  const char* const executable = program.c_str();
+#endif
   for (const char* const* arg = options.args; arg != nullptr && *arg != nullptr; ++arg) {
     argv.push_back(const_cast<char*>(*arg));
   }
@@ -250,7 +272,7 @@ Outcome Run(const std::string& program, const Dir& dir, const Options& options) 
       setrlimit(RLIMIT_FSIZE, &r);
     }
     if (options.signal_after_write != 0 && ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(kNoTracer);
-    execve(program.c_str(), argv.data(), envp);
+    execve(executable, argv.data(), envp);
     _exit(127);
   }
   close(out[1]);

@@ -15,6 +15,8 @@
 
 #include <cstdint>
 
+#include "task/task.h"
+
 namespace verify {
 
 // The indices the walk is exact for, the checker's whole range: every value
@@ -22,7 +24,7 @@ namespace verify {
 // sum leaves 64 bits while M < 2^32. (At N = 48 the slack of a small M is
 // below -A * B and its floor times A * B would not fit.)
 inline constexpr int32_t kWalkFirstIndex = 3;
-inline constexpr int32_t kWalkLastIndex = 47;
+inline constexpr int32_t kWalkLastIndex = task::kLastIndexBelowUint32;
 inline constexpr int64_t kWalkLastValue = 4294967295;
 
 // Constants of one index N.

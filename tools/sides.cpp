@@ -35,11 +35,15 @@ void Record(Side side, int32_t n, const WalkIndex& index, const Walk& walk, int6
 
 }  // namespace
 
-uint16_t PrepareCheckerThread() {
+bool PrepareCheckerThread() {
   checker::SetUpFloatingPoint();
+#if CHECKER_HAS_X87
   uint16_t control = 0;
   asm volatile("fnstcw %0" : "=m"(control));
-  return control;
+  return control == checker::kCountControlWord;
+#else
+  return true;
+#endif
 }
 
 void CheckChecker(int32_t n, int64_t lo, int64_t hi, Findings& findings) {
@@ -51,6 +55,25 @@ void CheckChecker(int32_t n, int64_t lo, int64_t hi, Findings& findings) {
     if (count != WalkCount(walk)) Record(Side::kChecker, n, index, walk, count, 0, 0, "count differs", findings);
     StepWalk(index, walk);
   }
+}
+
+void CheckEngines(int32_t n, int64_t lo, int64_t hi, Findings& findings) {
+#if CHECKER_HAS_X87
+  const WalkIndex index = PrepareIndex(n);
+  Walk walk = StartWalk(index, lo);
+  const uint16_t index16 = static_cast<uint16_t>(n);
+  for (int64_t m = lo; m <= hi; ++m) {
+    const uint32_t soft = checker::SoftPairCount(index16, static_cast<uint32_t>(m));
+    const uint32_t x87 = checker::X87PairCount(index16, static_cast<uint32_t>(m));
+    if (soft != x87) Record(Side::kEngines, n, index, walk, soft, x87, 0, "the engines differ", findings);
+    StepWalk(index, walk);
+  }
+#else
+  static_cast<void>(n);
+  static_cast<void>(lo);
+  static_cast<void>(hi);
+  static_cast<void>(findings);
+#endif
 }
 
 void CheckSolver(int32_t n, int64_t lo, int64_t hi, Findings& findings) {

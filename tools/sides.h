@@ -4,12 +4,16 @@
 
 #include <cstdint>
 
+#include "checker/count.h"
+#include "task/task.h"
+
 namespace verify {
 
-enum class Side : int32_t { kChecker = 0, kSolver = 1 };
-inline constexpr int32_t kSides = 2;
+enum class Side : int32_t { kChecker = 0, kSolver = 1, kEngines = 2 };
+inline constexpr int32_t kSides = 3;
 
-// The range each count is verified over: all the inputs its program reads.
+// The range each count is verified over: all the inputs its program reads
+// (the engines: the checker's).
 struct Domain {
   const char* name;
   int32_t first_n;
@@ -18,8 +22,9 @@ struct Domain {
   int64_t last_m;
 };
 inline constexpr Domain kDomains[kSides] = {
-    {"checker", 4, 47, 1, 4294967295},
-    {"solver", 3, 46, 1, 2147483647},
+    {"checker", 4, task::kLastIndexBelowUint32, 1, 4294967295},
+    {"solver", task::kLowestIndex, task::kHighestIndex, task::kLowestValue, task::kHighestValue},
+    {"engines", 4, task::kLastIndexBelowUint32, 1, 4294967295},
 };
 
 // One (N, M) where a count disagrees with the exact one, in full.
@@ -30,8 +35,8 @@ struct Mismatch {
   int64_t exact_count;
   int64_t exact_first;   // the pair with the smallest a[1], when the count is not 0
   int64_t exact_second;
-  int64_t count;         // the count under verification
-  int64_t first;         // its pair (the solver's only)
+  int64_t count;         // the count under verification (the engines: the software one)
+  int64_t first;         // its pair (the solver's only; the engines: the x87 count)
   int64_t second;
   const char* fault;     // what is wrong with it
 };
@@ -48,13 +53,16 @@ struct Findings {
 // the exact count. The calling thread must have run PrepareCheckerThread.
 void CheckChecker(int32_t n, int64_t lo, int64_t hi, Findings& findings);
 
-// The x87 control word the checker runs under: rounding toward zero, 64-bit
-// precision, invalid operation, zero divide, overflow and underflow unmasked.
-inline constexpr uint16_t kCheckerControlWord = 0x0F62;
-
 // Sets the calling thread's x87 unit up as the checker does at start (the
-// control word is per thread) and returns the control word then in force.
-uint16_t PrepareCheckerThread();
+// control word is per thread); false when it is then not under the count's
+// control word. True on a host without an x87 unit.
+bool PrepareCheckerThread();
+
+// The checker's two engines over M = lo..hi for index n, each count checked
+// against the other (and, where they differ, reported beside the exact one).
+// The calling thread must have run PrepareCheckerThread. Only where there
+// is an x87 unit.
+void CheckEngines(int32_t n, int64_t lo, int64_t hi, Findings& findings);
 
 // The solver's CountPairs over M = lo..hi for index n, checked for the exact
 // count and for a pair that reaches M with both values positive and no

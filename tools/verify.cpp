@@ -1,22 +1,20 @@
 // verify: checks the checker's expected count and the solver's count and pair
-// against an exact count for every (N, M) of the ranges it is given, on
-// several cores, and says how many pairs it checked and which disagreed.
+// against an exact count for every (N, M) of the ranges it is given, or the
+// checker's two engines against each other, on several cores, and says how
+// many pairs it checked and which disagreed.
 //
-//   verify [--what checker|solver|both] [--n N|N1-N2] [--m M|M1-M2] [--threads T]
+//   verify [--what checker|solver|both|engines] [--n N|N1-N2] [--m M|M1-M2] [--threads T]
 //
-// The ranges are cut to what each side reads (checker N 4-47, M 1-4294967295;
-// solver N 3-46, M 1-2147483647); without --n or --m a side gets its whole
-// range. Exit status 0 when everything agrees, 1 on any mismatch, 2 for a
-// command line it cannot run, 3 when a worker ends abnormally.
+// The ranges are cut to what each side reads (checker and engines N 4-47,
+// M 1-4294967295; solver N 3-46, M 1-2147483647); without --n or --m a side
+// gets its whole range. Exit status 0 when everything agrees, 1 on any
+// mismatch, 2 for a command line it cannot run, 3 when a worker cannot start
+// or set its x87 unit up, 4 when the report cannot be written.
 //
-// The T workers are processes, not threads of one: the checker keeps its
-// Fibonacci table in program-wide memory and fills it on every call, so calls
-// on threads of one process would all write one table. Each forked worker
-// has its own; they share only the work counter and the tallies, in one
-// shared mapping.
-#include <signal.h>
-#include <sys/mman.h>
-#include <sys/wait.h>
+// The T workers are threads of one process: the counts keep no state
+// between calls (the checker's table is local to each call), and each
+// thread sets up its own x87 unit, whose control word is per thread. An x87
+// trap in a worker ends the whole run by the signal.
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,7 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <new>
+#include <system_error>
 #include <thread>
 
 #include "tools/sides.h"
@@ -48,7 +46,7 @@ enum ExitStatus : int { kExitAgreed = 0, kExitMismatch = 1, kExitUsage = 2, kExi
 
 constexpr int64_t kChunk = int64_t{1} << 22;  // M per work item
 constexpr int32_t kMaxWorkers = 256;
-constexpr int32_t kTopIndex = 47;
+constexpr int32_t kTopIndex = task::kLastIndexBelowUint32;
 constexpr auto kPoll = std::chrono::milliseconds(200);
 constexpr auto kTerminalEvery = std::chrono::seconds(1);
 constexpr auto kLogEvery = std::chrono::seconds(60);
@@ -56,7 +54,7 @@ constexpr auto kLogEvery = std::chrono::seconds(60);
 using Clock = std::chrono::steady_clock;
 
 const char kUsage[] =
-    "usage: verify [--what checker|solver|both] [--n N|N1-N2] [--m M|M1-M2] [--threads T]\n";
+    "usage: verify [--what checker|solver|both|engines] [--n N|N1-N2] [--m M|M1-M2] [--threads T]\n";
 
 bool g_terminal = false;
 bool g_progress_shown = false;
@@ -69,19 +67,14 @@ void ClearProgress() {
   g_progress_shown = false;
 }
 
-pid_t g_workers[kMaxWorkers] = {};
-int32_t g_live_workers = 0;
-
-// Every failure ends here: the message, the usage for a command line it
-// cannot run, and the end of the workers still at work.
+// Every failure ends here: the message and the usage for a command line it
+// cannot run; the workers still at work end with the process.
 [[noreturn]] void Fail(ExitStatus status, const char* message, const char* detail) {
   (void)std::fflush(stdout);  // the report so far, as far as it goes
   ClearProgress();
   (void)std::fprintf(stderr, "verify: %s%s\n%s", message, detail, status == kExitUsage ? kUsage : "");
-  for (int32_t i = 0; i < g_live_workers; ++i) {
-    if (g_workers[i] > 0) kill(g_workers[i], SIGTERM);
-  }
-  std::exit(status);
+  (void)std::fflush(stderr);
+  _exit(status);
 }
 
 // The report on standard output is the result: a failed write of it fails.
@@ -123,7 +116,7 @@ bool ParseRange(const char* text, int64_t* first, int64_t* last) {
 }
 
 struct Request {
-  bool sides[kSides] = {true, true};
+  bool sides[kSides] = {true, true, false};
   bool n_given = false;
   bool m_given = false;
   int64_t first_n = 0, last_n = 0, first_m = 0, last_m = 0;
@@ -144,9 +137,12 @@ Request ParseCommandLine(int argc, char** argv) {
     if (std::strcmp(option, "--what") == 0) {
       const bool checker = std::strcmp(value, "checker") == 0;
       const bool solver = std::strcmp(value, "solver") == 0;
-      if (!checker && !solver && std::strcmp(value, "both") != 0) Fail(kExitUsage, "unknown --what ", value);
-      request.sides[static_cast<int32_t>(Side::kChecker)] = !solver;
-      request.sides[static_cast<int32_t>(Side::kSolver)] = !checker;
+      const bool engines = std::strcmp(value, "engines") == 0;
+      if (!checker && !solver && !engines && std::strcmp(value, "both") != 0) Fail(kExitUsage, "unknown --what ", value);
+      if (engines && !CHECKER_HAS_X87) Fail(kExitUsage, "no x87 unit on this host for --what ", value);
+      request.sides[static_cast<int32_t>(Side::kChecker)] = !solver && !engines;
+      request.sides[static_cast<int32_t>(Side::kSolver)] = !checker && !engines;
+      request.sides[static_cast<int32_t>(Side::kEngines)] = engines;
     } else if (std::strcmp(option, "--n") == 0) {
       if (!ParseRange(value, &request.first_n, &request.last_n)) Fail(kExitUsage, "bad range of N: ", value);
       request.n_given = true;
@@ -185,32 +181,22 @@ struct Tally {
   Mismatch first[kKeptMismatches] = {};
 };
 
-// All that the workers write, in a mapping shared by every process. Its
-// atomics are lock-free and so work across processes.
+// All that the workers write.
 struct Shared {
   std::atomic<int64_t> next_item{0};
   std::atomic<int64_t> pairs_done{0};
   std::atomic<int64_t> busy_ns[kSides] = {};
-  std::atomic<int64_t> first_begin_ns[kSides] = {{INT64_MAX}, {INT64_MAX}};
+  std::atomic<int64_t> first_begin_ns[kSides] = {{INT64_MAX}, {INT64_MAX}, {INT64_MAX}};
   std::atomic<int64_t> last_end_ns[kSides] = {};
   std::atomic<bool> kept_lock{false};
   Tally tallies[kSides][kTopIndex + 1];
 };
-static_assert(std::atomic<int64_t>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
-              "the shared tallies need lock-free atomics");
 
 Plan g_plans[kSides];
 int64_t g_items = 0;
-Shared* g_shared = nullptr;
+Shared g_tallies;
+Shared* const g_shared = &g_tallies;
 Clock::time_point g_start;
-
-void MapShared() {
-  // An anonymous mapping takes no file: -1 is the handle it asks for.
-  // cppcheck-suppress invalidFunctionArg
-  void* memory = mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-  if (memory == MAP_FAILED) Fail(kExitWorkerLost, "cannot map the shared tallies", "");
-  g_shared = new (memory) Shared;
-}
 
 void MakePlans(const Request& request) {
   for (int32_t s = 0; s < kSides; ++s) {
@@ -268,6 +254,8 @@ void RunItem(int64_t item) {
   Findings findings;
   if (s == static_cast<int32_t>(Side::kChecker)) {
     verify::CheckChecker(n, lo, hi, findings);
+  } else if (s == static_cast<int32_t>(Side::kEngines)) {
+    verify::CheckEngines(n, lo, hi, findings);
   } else {
     verify::CheckSolver(n, lo, hi, findings);
   }
@@ -287,15 +275,18 @@ void RunItem(int64_t item) {
   ++tally.chunks_done;
 }
 
-// One worker process: takes work items until none is left.
-[[noreturn]] void Work() {
-  if (g_plans[static_cast<int32_t>(Side::kChecker)].on &&
-      verify::PrepareCheckerThread() != verify::kCheckerControlWord) {
-    (void)std::fputs("verify: the checker's floating-point set-up left another x87 control word\n", stderr);
-    _exit(kExitWorkerLost);
+std::thread g_threads[kMaxWorkers];
+std::atomic<int32_t> g_workers_failed{0};
+std::atomic<int32_t> g_workers_ended{0};
+
+// One worker thread: takes work items until none is left.
+void Work() {
+  if (!verify::PrepareCheckerThread()) {
+    ++g_workers_failed;
+  } else {
+    for (int64_t item = g_shared->next_item++; item < g_items; item = g_shared->next_item++) RunItem(item);
   }
-  for (int64_t item = g_shared->next_item++; item < g_items; item = g_shared->next_item++) RunItem(item);
-  _exit(kExitAgreed);
+  ++g_workers_ended;
 }
 
 // ---- Reports -------------------------------------------------------------
@@ -307,6 +298,7 @@ void PrintMismatch(const Mismatch& x) {
   if (x.exact_count != 0) std::printf(" pair %" PRId64 " %" PRId64, x.exact_first, x.exact_second);
   std::printf(", %s count %" PRId64, kDomains[static_cast<int32_t>(x.side)].name, x.count);
   if (x.side == Side::kSolver) std::printf(" pair %" PRId64 " %" PRId64, x.first, x.second);
+  if (x.side == Side::kEngines) std::printf(" (software), x87 count %" PRId64, x.first);
   std::printf("\n");
 }
 
@@ -402,33 +394,32 @@ int main(int argc, char** argv) {
   }
   FlushReport();
 
-  MapShared();
   g_start = Clock::now();
   for (int32_t i = 0; i < request.workers; ++i) {
-    const pid_t pid = fork();
-    if (pid == 0) Work();
-    if (pid < 0) Fail(kExitWorkerLost, "cannot start a worker: ", std::strerror(errno));
-    g_workers[g_live_workers++] = pid;
+    try {
+      g_threads[i] = std::thread(Work);
+    } catch (const std::system_error& error) {
+      Fail(kExitWorkerLost, "cannot start a worker: ", error.what());
+    }
   }
 
   int32_t next_side = 0;
   int32_t next_n = g_plans[0].first_n;
   auto next_show = Clock::now() + (g_terminal ? kTerminalEvery : kLogEvery);
-  int32_t ended = 0;
-  while (ended < request.workers) {
+  while (g_workers_ended.load() < request.workers) {
     std::this_thread::sleep_for(kPoll);
-    int status = 0;
-    for (pid_t pid = waitpid(-1, &status, WNOHANG); pid > 0; pid = waitpid(-1, &status, WNOHANG)) {
-      std::replace(g_workers, g_workers + g_live_workers, pid, pid_t{0});
-      ++ended;
-      if (WIFSIGNALED(status)) Fail(kExitWorkerLost, "a worker was ended by the signal ", strsignal(WTERMSIG(status)));
-      if (WEXITSTATUS(status) != kExitAgreed) Fail(kExitWorkerLost, "a worker failed", "");
+    if (g_workers_failed.load() != 0) {
+      Fail(kExitWorkerLost, "the checker's floating-point set-up left another x87 control word", "");
     }
     PrintFinished(&next_side, &next_n);
     if (Clock::now() >= next_show) {
       ShowProgress(total_pairs);
       next_show += g_terminal ? kTerminalEvery : kLogEvery;
     }
+  }
+  for (int32_t i = 0; i < request.workers; ++i) g_threads[i].join();
+  if (g_workers_failed.load() != 0) {
+    Fail(kExitWorkerLost, "the checker's floating-point set-up left another x87 control word", "");
   }
   if (g_shared->pairs_done.load() != total_pairs) Fail(kExitWorkerLost, "the workers left pairs unchecked", "");
   PrintFinished(&next_side, &next_n);
