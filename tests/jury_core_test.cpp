@@ -322,6 +322,12 @@ TEST_F(JuryJudge, AStopSignalEndsTheJudgementAndLeavesNothing) {
   for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
     // While the gate waits for more output, and while the checker runs.
     for (const bool checker_runs : {false, true}) {
+#ifdef JUDGE_EMULATOR
+      // qemu-user catches every signal itself, so /proc cannot tell when
+      // the judgement's own handlers are in place: only the run whose
+      // checker reports its start can be timed there.
+      if (!checker_runs) continue;
+#endif
       const std::string label = std::string(strsignal(signal)) + (checker_runs ? ", checker" : ", gate");
       int output[2];
       int pids[2];

@@ -200,7 +200,13 @@ int RunWithBrokenStreams(const char* program, const char* const* args, bool clos
   int err[2];
   if (pipe(err) != 0) return -1;
   close(err[0]);
-  std::vector<char*> argv{const_cast<char*>(program)};
+  // Under an emulator it runs the program, with the same arguments.
+  std::vector<char*> argv;
+#ifdef JUDGE_EMULATOR
+  static char emulator[] = JUDGE_EMULATOR;
+  argv.push_back(emulator);
+#endif
+  argv.push_back(const_cast<char*>(program));
   for (const char* const* arg = args; *arg != nullptr; ++arg) argv.push_back(const_cast<char*>(*arg));
   argv.push_back(nullptr);
   const pid_t child = fork();
@@ -209,7 +215,7 @@ int RunWithBrokenStreams(const char* program, const char* const* args, bool clos
     close(0);
     if (!close_input && open("/dev/null", O_RDONLY) != 0) _exit(127);
     (void)signal(SIGPIPE, SIG_DFL);
-    execv(program, argv.data());
+    execv(argv[0], argv.data());
     _exit(127);
   }
   close(err[1]);
