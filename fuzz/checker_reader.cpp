@@ -15,7 +15,8 @@
 #include <cstring>
 #include <vector>
 
-#include "checker/console.h"
+#include "checker/tokens.h"
+#include "task/byte_source.h"
 #include "fuzz/source.h"
 
 namespace {
@@ -23,7 +24,7 @@ namespace {
 using fuzz::Require;
 
 // The bytes a reader has consumed.
-size_t Consumed(const fuzz::Source& source, const checker::Reader& in) {
+size_t Consumed(const fuzz::Source& source, const task::ByteSource& in) {
   return source.at - (in.filled - in.next);
 }
 
@@ -40,20 +41,20 @@ bool IsDecimal(const checker::Token& token) {
 std::vector<uint32_t> ReadTokens(const uint8_t* data, size_t size, bool fails_at_end) {
   fuzz::Source source{data, size, size, fails_at_end};
   fuzz::Buffer buffer(1u << 16);
-  checker::Reader in{fuzz::Fill, &source, buffer.data(), buffer.size()};
+  task::ByteSource in{fuzz::Fill, &source, buffer.data(), buffer.size()};
   std::vector<uint32_t> values;
   for (size_t at = 0;;) {
     const checker::Token token = checker::ReadToken(in);
     Require(token.length <= checker::kTokenLimit);
 
     size_t start = at;
-    while (start < size && checker::IsSeparator(data[start])) ++start;
+    while (start < size && task::IsSeparator(data[start], checker::kSeparators)) ++start;
     if (start == size) {
       Require(token.length == 0 && Consumed(source, in) == size);
       break;
     }
     size_t stop = start;
-    while (stop < size && !checker::IsSeparator(data[stop]) && stop - start < checker::kTokenLimit) ++stop;
+    while (stop < size && !task::IsSeparator(data[stop], checker::kSeparators) && stop - start < checker::kTokenLimit) ++stop;
     Require(token.length == stop - start && std::memcmp(token.chars, data + start, token.length) == 0);
     const bool cut = stop - start == checker::kTokenLimit;
     at = stop < size && !cut ? stop + 1 : stop;
@@ -90,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   fuzz::Source source{data, size, chunk, fails_at_end};
   fuzz::Buffer buffer(capacity);
-  checker::Reader in{fuzz::Fill, &source, buffer.data(), buffer.size()};
+  task::ByteSource in{fuzz::Fill, &source, buffer.data(), buffer.size()};
   for (size_t i = 0; i < values.size(); ++i) {
     if (i % 2 == 0) {
       Require(checker::ReadNum32(in) == values[i]);

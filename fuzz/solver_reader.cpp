@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "fuzz/source.h"
-#include "solver/text.h"
+#include "solver/scan.h"
+#include "task/byte_source.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ struct Read {
 std::vector<Read> ReadAll(const uint8_t* data, size_t size, size_t capacity, size_t chunk) {
   fuzz::Source source{data, size, chunk};
   fuzz::Buffer buffer(capacity);
-  solver::InputStream in{fuzz::Fill, &source, buffer.data(), capacity};
+  task::ByteSource in{fuzz::Fill, &source, buffer.data(), capacity};
   std::vector<Read> reads;
   size_t at = 0;
   for (;;) {

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <sanitizer/asan_interface.h>
-#include <sys/types.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -21,6 +20,9 @@ inline void Require(bool holds) {
   if (!holds) std::abort();
 }
 
+// The DOS code a failed read of a Source gives.
+inline constexpr uint8_t kReadFault = 30;
+
 struct Source {
   const uint8_t* data;
   size_t size;
@@ -30,15 +32,18 @@ struct Source {
 };
 
 // A fill callback of either program's reader, over a Source.
-inline ssize_t Fill(void* opaque, uint8_t* bytes, size_t room) {
+inline int64_t Fill(void* opaque, uint8_t* bytes, size_t room, uint8_t* code) {
   auto* source = static_cast<Source*>(opaque);
   ASAN_UNPOISON_MEMORY_REGION(bytes, room);
   const size_t n = std::min({room, source->chunk, source->size - source->at});
   if (n != 0) std::memcpy(bytes, source->data + source->at, n);
   source->at += n;
   ASAN_POISON_MEMORY_REGION(bytes + n, room - n);
-  if (n == 0 && source->fails_at_end) return -1;
-  return static_cast<ssize_t>(n);
+  if (n == 0 && source->fails_at_end) {
+    *code = kReadFault;
+    return -1;
+  }
+  return static_cast<int64_t>(n);
 }
 
 // A buffer for a reader, poisoned until a fill hands bytes into it.

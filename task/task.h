@@ -9,7 +9,7 @@
 namespace task {
 
 // Task file and answer file, as the solver and the checker spell them. Each
-// pair names one file: names meet without regard to letter case (FindEntry).
+// pair names one file: names meet without regard to letter case (host::FindEntry).
 inline constexpr char kSolverTaskName[] = "korvale.in";
 inline constexpr char kSolverAnswerName[] = "korvale.out";
 inline constexpr char kCheckerTaskName[] = "Korvale.IN";
@@ -41,6 +41,11 @@ inline size_t PutDecimal(uint64_t value, char* at) {
   } while (value != 0);
   for (size_t i = 0; i < count; ++i) at[i] = reversed[count - 1 - i];
   return count;
+}
+
+// Writes `word` as four upper-case hexadecimal digits at `at`.
+inline void PutHexWord(uint16_t word, char* at) {
+  for (unsigned i = 0; i < 4; ++i) at[i] = "0123456789ABCDEF"[(static_cast<unsigned>(word) >> (12 - 4 * i)) & 0xFu];
 }
 
 // A failure point's fixed place, as both programs show it in their failure

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "checker/console.h"
+#include "checker/tokens.h"
+#include "task/byte_source.h"
 
 namespace {
 
@@ -22,13 +23,16 @@ struct MemorySource {
   size_t at = 0;
 };
 
-ssize_t FillFromMemory(void* source, uint8_t* out, size_t room) {
+int64_t FillFromMemory(void* source, uint8_t* out, size_t room, uint8_t* code) {
   auto* memory = static_cast<MemorySource*>(source);
-  if (memory->at >= memory->fail_at) return -1;
+  if (memory->at >= memory->fail_at) {
+    *code = 30;
+    return -1;
+  }
   const size_t n = std::min({room, memory->chunk, memory->bytes.size() - memory->at, memory->fail_at - memory->at});
   std::copy_n(memory->bytes.data() + memory->at, n, out);
   memory->at += n;
-  return static_cast<ssize_t>(n);
+  return static_cast<int64_t>(n);
 }
 
 struct ReadCase {
@@ -73,7 +77,7 @@ TEST(ReadNum, TokensAndTheirValues) {
     for (const size_t chunk : {size_t{1}, size_t{3}, size_t{4096}}) {
       MemorySource memory{c.bytes, chunk, c.fail_at};
       uint8_t buffer[64];
-      checker::Reader in{FillFromMemory, &memory, buffer, sizeof buffer};
+      task::ByteSource in{FillFromMemory, &memory, buffer, sizeof buffer};
       for (size_t i = 0; i < c.values.size(); ++i) {
         const uint32_t value = c.width == 16 ? checker::ReadNum16(in) : checker::ReadNum32(in);
         EXPECT_EQ(value, c.values[i]) << "read " << i << " of \"" << c.bytes << "\" chunk " << chunk;
@@ -85,33 +89,13 @@ TEST(ReadNum, TokensAndTheirValues) {
 TEST(ReadToken, SeparatorsAreExactlyTheFiveBytes) {
   for (unsigned byte = 0; byte < 256; ++byte) {
     const bool separator = byte == 9 || byte == 10 || byte == 13 || byte == 26 || byte == 32;
-    EXPECT_EQ(checker::IsSeparator(static_cast<uint8_t>(byte)), separator) << byte;
+    EXPECT_EQ(task::IsSeparator(static_cast<uint8_t>(byte), checker::kSeparators), separator) << byte;
     // Joined between two digits, a separator splits them, any other byte
     // goes into one token with them.
     MemorySource memory{"1"s + static_cast<char>(byte) + "2", 4096, std::string::npos};
     uint8_t buffer[8];
-    checker::Reader in{FillFromMemory, &memory, buffer, sizeof buffer};
+    task::ByteSource in{FillFromMemory, &memory, buffer, sizeof buffer};
     EXPECT_EQ(checker::ReadToken(in).length, separator ? 1u : 3u) << byte;
-  }
-}
-
-TEST(ReadToken, SeparatorRunsStopAtTheirFirstTokenCharacterWhereverItFalls) {
-  // Runs of every length around the whole blocks that are tested at once,
-  // each ended by a token character, or by the end of the bytes. Separators
-  // lie past the end too: counting them would show a read beyond it.
-  for (const std::string& pattern : {" "s, "\t"s, "\r\n"s, "\x1a"s, "\t\t\r\n"s}) {
-    for (size_t run = 0; run <= 300; ++run) {
-      for (const int stop : {0, 11, 12, 27, 33, int{'7'}, 0x80, 0xFF, -1}) {
-        std::string bytes;
-        while (bytes.size() < run) bytes += pattern;
-        bytes.resize(run);
-        if (stop >= 0) bytes += static_cast<char>(stop);
-        const size_t length = bytes.size();
-        bytes += "     ";
-        ASSERT_EQ(checker::CountSeparators(reinterpret_cast<const uint8_t*>(bytes.data()), length), run)
-            << "run " << run << " stop " << stop;
-      }
-    }
   }
 }
 

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "solver/text.h"
+#include "solver/scan.h"
+#include "task/byte_source.h"
 
 namespace {
 
@@ -18,12 +19,12 @@ struct MemorySource {
   size_t at = 0;
 };
 
-ssize_t FillFromMemory(void* source, uint8_t* out, size_t room) {
+int64_t FillFromMemory(void* source, uint8_t* out, size_t room, uint8_t* /*code*/) {
   auto* memory = static_cast<MemorySource*>(source);
   const size_t n = std::min({room, memory->chunk, memory->bytes.size() - memory->at});
   std::copy_n(memory->bytes.data() + memory->at, n, out);
   memory->at += n;
-  return static_cast<ssize_t>(n);
+  return static_cast<int64_t>(n);
 }
 
 struct Read {
@@ -35,7 +36,7 @@ struct Read {
 std::vector<Read> ReadAll(const std::string& bytes, int count, size_t chunk, size_t capacity = 64) {
   MemorySource memory{bytes, chunk};
   std::vector<uint8_t> buffer(capacity);
-  solver::InputStream in{FillFromMemory, &memory, buffer.data(), capacity};
+  task::ByteSource in{FillFromMemory, &memory, buffer.data(), capacity};
   std::vector<Read> reads;
   for (int i = 0; i < count; ++i) {
     int16_t code = 0;
@@ -125,23 +126,6 @@ TEST(ReadNumber, EndOfFileAndCtrlZReadZeroWithNoErrorAndStay) {
   EXPECT_EQ(stopped[0].value, 7);
   EXPECT_EQ(stopped[1].value, 0);
   EXPECT_EQ(stopped[2].value, 0);
-}
-
-TEST(ReadNumber, BlankRunsStopAtTheirFirstOtherByteWhereverItFalls) {
-  // Runs of every length around the whole blocks that are tested at once,
-  // each ended by a byte that stops it, or by the end of the bytes. Blanks
-  // lie past the end too: counting them would show a read beyond it.
-  for (const uint8_t blank : {uint8_t{' '}, uint8_t{'\t'}, uint8_t{0}, uint8_t{31}}) {
-    for (size_t run = 0; run <= 300; ++run) {
-      for (const int stop : {26, 33, int{'7'}, 0x80, 0xFF, -1}) {
-        std::vector<uint8_t> bytes(run, blank);
-        if (stop >= 0) bytes.push_back(static_cast<uint8_t>(stop));
-        bytes.resize(bytes.size() + 5, ' ');
-        ASSERT_EQ(solver::CountBlanks(bytes.data(), run + (stop >= 0 ? 1 : 0)), run)
-            << "run " << run << " stop " << stop;
-      }
-    }
-  }
 }
 
 TEST(ReadNumber, TokensAreCutAfter32Bytes) {

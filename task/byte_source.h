@@ -1,0 +1,47 @@
+// The buffered byte source both programs read their files through: a buffer
+// filled by a callback, a look at the next byte, and the scan that skips a
+// run of separators a whole block at a time. What counts as a separator is
+// each program's own rule; the tokens after them are each program's own too.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace task {
+
+// Fills up to `room` bytes at `bytes`: their count, 0 at the end of the
+// file, or -1 when the read was refused, with its DOS error code in *code.
+using FillBytes = int64_t (*)(void* source, uint8_t* bytes, size_t room, uint8_t* code);
+
+struct ByteSource {
+  FillBytes fill;
+  void* source;
+  uint8_t* buffer;
+  size_t capacity;
+  size_t next = 0;      // first byte not yet consumed
+  size_t filled = 0;    // bytes held in the buffer
+  bool ended = false;   // the end of the file, or a refused read, was met
+  uint8_t refusal = 0;  // the DOS code of the refused read, 0 if none
+};
+
+// The next byte, not consumed: false at the end of the file and after a
+// refused read (`refusal` then holds its code), then and for every later
+// call.
+bool PeekByte(ByteSource& in, uint8_t* byte);
+
+enum class Separators {
+  kControlAndSpace,  // the solver's: every byte from 0 to 32 but 26
+  kWhiteSpace        // the checker's: TAB, LF, CR, 26 and space
+};
+
+bool IsSeparator(uint8_t byte, Separators rule);
+
+// How many of the `length` bytes at `bytes` are separators before the first
+// other byte.
+size_t CountSeparators(const uint8_t* bytes, size_t length, Separators rule);
+
+// Consumes the separators that come next, refilling as it goes, and looks at
+// the byte after them as PeekByte does.
+bool SkipSeparators(ByteSource& in, Separators rule, uint8_t* byte);
+
+}  // namespace task
