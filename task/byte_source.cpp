@@ -69,8 +69,15 @@ bool IsSeparator(uint8_t byte, Separators rule) {
 }
 
 // Two copies are built, for processors with AVX2 and for all others, and the
-// one that fits is chosen as the program starts.
-__attribute__((target_clones("avx2", "default"))) size_t CountSeparators(const uint8_t* bytes, size_t length,
+// one that fits is chosen as the program starts; where the executable format
+// cannot choose at start (no ifunc outside ELF, as on Windows), one copy for
+// all.
+#if defined(__ELF__)
+#define TASK_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define TASK_CLONES
+#endif
+TASK_CLONES size_t CountSeparators(const uint8_t* bytes, size_t length,
                                                                        Separators rule) {
   size_t i = 0;
   if (rule == Separators::kControlAndSpace) {

@@ -8,6 +8,8 @@
 // stops that thread, and runs the end hook from there. A trap arrives
 // through a vectored exception handler, on the thread that trapped.
 #include <windows.h>
+// The layer's own ReplaceFile, not the Win32 macro of that name.
+#undef ReplaceFile
 
 #include <atomic>
 

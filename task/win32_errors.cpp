@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "task/files.h"
+#include "task/host.h"
 
 namespace win32 {
 
@@ -47,35 +47,35 @@ struct Translation {
 
 constexpr Translation kTranslations[] = {
     // DOS codes that Windows numbers as DOS did.
-    {task::kDosFileNotFound, task::kDosFileNotFound},
-    {task::kDosPathNotFound, task::kDosPathNotFound},
-    {task::kDosNoHandle, task::kDosNoHandle},
-    {task::kDosAccessDenied, task::kDosAccessDenied},
-    {task::kDosInvalidHandle, task::kDosInvalidHandle},
-    {task::kDosNoMemory, task::kDosNoMemory},
-    {task::kDosInvalidAccess, task::kDosInvalidAccess},
-    {task::kDosWriteProtect, task::kDosWriteProtect},
-    {task::kDosWriteFault, task::kDosWriteFault},
-    {task::kDosReadFault, task::kDosReadFault},
-    {task::kDosGeneralFailure, task::kDosGeneralFailure},
-    {task::kDosSharingViolation, task::kDosSharingViolation},
+    {host::kDosFileNotFound, host::kDosFileNotFound},
+    {host::kDosPathNotFound, host::kDosPathNotFound},
+    {host::kDosNoHandle, host::kDosNoHandle},
+    {host::kDosAccessDenied, host::kDosAccessDenied},
+    {host::kDosInvalidHandle, host::kDosInvalidHandle},
+    {host::kDosNoMemory, host::kDosNoMemory},
+    {host::kDosInvalidAccess, host::kDosInvalidAccess},
+    {host::kDosWriteProtect, host::kDosWriteProtect},
+    {host::kDosWriteFault, host::kDosWriteFault},
+    {host::kDosReadFault, host::kDosReadFault},
+    {host::kDosGeneralFailure, host::kDosGeneralFailure},
+    {host::kDosSharingViolation, host::kDosSharingViolation},
     // A drive, a share or a directory on the path that is missing or not a
     // directory, a name the file system cannot hold or a link that cannot be
     // followed to its end: the path is not found.
-    {kInvalidDrive, task::kDosPathNotFound},
-    {kBadNetPath, task::kDosPathNotFound},
-    {kInvalidName, task::kDosPathNotFound},
-    {kBadPathName, task::kDosPathNotFound},
-    {kNameTooLong, task::kDosPathNotFound},
-    {kNotADirectory, task::kDosPathNotFound},
-    {kCannotResolveName, task::kDosPathNotFound},
-    {kPrivilegeNotHeld, task::kDosAccessDenied},
-    {kOutOfMemory, task::kDosNoMemory},
-    {kNotEnoughQuota, task::kDosNoMemory},
-    {kInvalidParameter, task::kDosInvalidAccess},
+    {kInvalidDrive, host::kDosPathNotFound},
+    {kBadNetPath, host::kDosPathNotFound},
+    {kInvalidName, host::kDosPathNotFound},
+    {kBadPathName, host::kDosPathNotFound},
+    {kNameTooLong, host::kDosPathNotFound},
+    {kNotADirectory, host::kDosPathNotFound},
+    {kCannotResolveName, host::kDosPathNotFound},
+    {kPrivilegeNotHeld, host::kDosAccessDenied},
+    {kOutOfMemory, host::kDosNoMemory},
+    {kNotEnoughQuota, host::kDosNoMemory},
+    {kInvalidParameter, host::kDosInvalidAccess},
     // A region locked, or a file or device in use, by another program.
-    {kLockViolation, task::kDosSharingViolation},
-    {kBusy, task::kDosSharingViolation},
+    {kLockViolation, host::kDosSharingViolation},
+    {kBusy, host::kDosSharingViolation},
     // A device that fails or is gone, a pipe with no reader, a disk or quota
     // that is full, a file over the file system's size limit.
     {kBadUnit, kDeviceFault},
@@ -100,11 +100,11 @@ uint8_t DosErrorCode(uint32_t windows_error, Request request) {
   for (const Translation& t : kTranslations) {
     if (t.windows_error != windows_error) continue;
     if (t.dos_code != kDeviceFault) return t.dos_code;
-    if (request == Request::kRead) return task::kDosReadFault;
-    if (request == Request::kWrite) return task::kDosWriteFault;
-    return task::kDosGeneralFailure;
+    if (request == Request::kRead) return host::kDosReadFault;
+    if (request == Request::kWrite) return host::kDosWriteFault;
+    return host::kDosGeneralFailure;
   }
-  return task::kDosGeneralFailure;
+  return host::kDosGeneralFailure;
 }
 
 bool IsNoRoom(uint32_t windows_error) {

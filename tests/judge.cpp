@@ -198,4 +198,6 @@ Outcome Run(const std::string& program, const Dir& dir, const Options& options) 
   return outcome;
 }
 
+bool CanBreak() { return true; }
+
 }  // namespace judge

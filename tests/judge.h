@@ -61,4 +61,8 @@ struct Outcome {
 
 Outcome Run(const std::string& program, const Dir& dir, const Options& options = {});
 
+// Whether Run can send a keyboard break (SIGINT) to a program: always on
+// POSIX; on Windows only when the judge has a console to send it through.
+bool CanBreak();
+
 }  // namespace judge

@@ -1,0 +1,234 @@
+// The Windows form of the judge: the program runs by CreateProcess in a
+// fresh temporary directory, its standard output and standard error read
+// through pipes to the end, byte for byte.
+#include <windows.h>
+
+#include <algorithm>
+#include <csignal>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "tests/judge.h"
+
+namespace judge {
+
+namespace {
+
+void RemoveTree(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return;
+  SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    if (!DeleteFileA(path.c_str())) RemoveDirectoryA(path.c_str());
+    return;
+  }
+  WIN32_FIND_DATAA entry;
+  const HANDLE find = FindFirstFileA((path + "\\*").c_str(), &entry);
+  if (find != INVALID_HANDLE_VALUE) {
+    do {
+      const std::string name = entry.cFileName;
+      if (name != "." && name != "..") RemoveTree(path + "\\" + name);
+    } while (FindNextFileA(find, &entry));
+    FindClose(find);
+  }
+  RemoveDirectoryA(path.c_str());
+}
+
+// Reads `from` to its end into `into`, on a thread of its own.
+std::thread Drain(HANDLE from, std::string* into) {
+  return std::thread([from, into] {
+    char bytes[4096];
+    DWORD got = 0;
+    while (ReadFile(from, bytes, sizeof bytes, &got, nullptr) && got > 0) into->append(bytes, got);
+    CloseHandle(from);
+  });
+}
+
+// An argument as the C run time of the program splits it back out of the
+// command line.
+void Quote(const std::string& argument, std::string* line) {
+  line->push_back('"');
+  size_t backslashes = 0;
+  for (const char c : argument) {
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    line->append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+    backslashes = 0;
+    line->push_back(c);
+  }
+  line->append(2 * backslashes, '\\');
+  line->push_back('"');
+}
+
+HANDLE Inheritable(HANDLE handle) {
+  SetHandleInformation(handle, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+  return handle;
+}
+
+}  // namespace
+
+Dir::Dir() {
+  char base[MAX_PATH + 1];
+  const DWORD length = GetTempPathA(sizeof base, base);
+  if (length == 0 || length > MAX_PATH) throw std::runtime_error("no temporary directory");
+  static LONG counter = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string name = std::string(base) + "judge." + std::to_string(GetCurrentProcessId()) + "." +
+                             std::to_string(InterlockedIncrement(&counter));
+    if (CreateDirectoryA(name.c_str(), nullptr)) {
+      path_ = name;
+      return;
+    }
+    if (GetLastError() != ERROR_ALREADY_EXISTS) break;
+  }
+  throw std::runtime_error("cannot make a temporary directory");
+}
+
+Dir::~Dir() { RemoveTree(path_); }
+
+void Dir::Put(const std::string& name, const std::string& bytes) const {
+  std::ofstream file(At(name), std::ios::binary | std::ios::trunc);
+  file << bytes;
+  if (!file) throw std::runtime_error("cannot write " + name);
+}
+
+std::string Dir::Get(const std::string& name) const {
+  std::ifstream file(At(name), std::ios::binary);
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  return bytes.str();
+}
+
+bool Dir::Has(const std::string& name) const { return GetFileAttributesA(At(name).c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+std::string Dir::Listing() const {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA entry;
+  const HANDLE find = FindFirstFileA((path_ + "\\*").c_str(), &entry);
+  if (find != INVALID_HANDLE_VALUE) {
+    do {
+      const std::string name = entry.cFileName;
+      if (name != "." && name != "..") names.push_back(name);
+    } while (FindNextFileA(find, &entry));
+    FindClose(find);
+  }
+  std::sort(names.begin(), names.end());
+  std::string joined;
+  for (const std::string& name : names) joined += (joined.empty() ? "" : " ") + name;
+  return joined;
+}
+
+Outcome Run(const std::string& program, const Dir& dir, const Options& options) {
+  if (options.open_file_limit != 0) throw std::runtime_error("Windows has no limit on open files to set");
+  if (options.signal_when_blocked != 0 && options.signal_when_blocked != SIGINT) {
+    throw std::runtime_error("Windows has no signals but the keyboard break");
+  }
+  // Made inheritable one by one, so that no other handle of the judge leaks
+  // into the program.
+  HANDLE out_read = nullptr;
+  HANDLE out_write = nullptr;
+  HANDLE err_read = nullptr;
+  HANDLE err_write = nullptr;
+  if (!CreatePipe(&out_read, &out_write, nullptr, 0) || !CreatePipe(&err_read, &err_write, nullptr, 0)) {
+    throw std::runtime_error("CreatePipe failed");
+  }
+  const HANDLE in = CreateFileA(options.stdin_path != nullptr ? options.stdin_path : "NUL", GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (in == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot open standard input");
+  HANDLE out = nullptr;
+  switch (options.stdout_to) {
+    case Output::kCapture:
+      out = out_write;
+      break;
+    case Output::kBrokenPipe:
+      out = out_write;
+      CloseHandle(out_read);
+      out_read = nullptr;
+      break;
+    case Output::kDevFull:
+      // Under Wine the host's /dev/full, whose refusals Wine reports as a
+      // full disk; Windows itself has no such device.
+      out = CreateFileA("Z:\\dev\\full", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                        0, nullptr);
+      if (out == INVALID_HANDLE_VALUE) throw std::runtime_error("no device that is always full");
+      break;
+    case Output::kClosed:
+      out = nullptr;
+      break;
+  }
+
+  std::string line;
+  Quote(program, &line);
+  for (const char* const* arg = options.args; arg != nullptr && *arg != nullptr; ++arg) {
+    line.push_back(' ');
+    Quote(*arg, &line);
+  }
+  // The environment block: "NAME=value" strings, each ended by a NUL, and
+  // one more NUL.
+  std::string environment;
+  for (const char* const* entry = options.env; entry != nullptr && *entry != nullptr; ++entry) {
+    environment.append(*entry).push_back('\0');
+  }
+  environment.append(2, '\0');
+
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = Inheritable(in);
+  startup.hStdOutput = out != nullptr ? Inheritable(out) : nullptr;
+  startup.hStdError = Inheritable(err_write);
+  PROCESS_INFORMATION process{};
+  std::vector<char> command(line.begin(), line.end());
+  command.push_back('\0');
+  const BOOL started = CreateProcessA(program.c_str(), command.data(), nullptr, nullptr, TRUE, 0,
+                                      environment.data(), dir.path().c_str(), &startup, &process);
+  CloseHandle(in);
+  if (out != nullptr) CloseHandle(out);
+  if (out != out_write) CloseHandle(out_write);
+  CloseHandle(err_write);
+  if (!started) {
+    if (out_read != nullptr) CloseHandle(out_read);
+    CloseHandle(err_read);
+    throw std::runtime_error("CreateProcess failed for " + program);
+  }
+  CloseHandle(process.hThread);
+
+  Outcome outcome;
+  std::thread out_drain;
+  if (out_read != nullptr) out_drain = Drain(out_read, &outcome.out);
+  std::thread err_drain = Drain(err_read, &outcome.err);
+
+  if (options.signal_when_blocked == SIGINT) {
+    // Windows cannot say whether a process sleeps in a request: the break
+    // goes to the console once the program has had time to block, and again
+    // while it lives. The judge itself ignores it.
+    SetConsoleCtrlHandler(nullptr, TRUE);
+    while (WaitForSingleObject(process.hProcess, 1000) == WAIT_TIMEOUT) {
+      if (!GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0)) break;
+    }
+  }
+  WaitForSingleObject(process.hProcess, INFINITE);
+  if (out_drain.joinable()) out_drain.join();
+  err_drain.join();
+  DWORD code = 0;
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hProcess);
+  outcome.status = static_cast<int>(code);
+  return outcome;
+}
+
+bool CanBreak() {
+  // The break goes through the console the judge and the program share.
+  const HANDLE console = CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                     nullptr, OPEN_EXISTING, 0, nullptr);
+  if (console == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(console);
+  return true;
+}
+
+}  // namespace judge
