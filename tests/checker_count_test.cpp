@@ -128,6 +128,9 @@ TEST_F(ExpectedPairCountTest, NoPairFromIndex48OnOrForMZero) {
   for (const uint32_t m : {0u, 1u, 5u, 4294967295u}) EXPECT_EQ(checker::ExpectedCount(3, m), m == 0 ? 0u : m - 1);
 }
 
+#ifndef _WIN32
+// POSIX only: the trap as SIGFPE. On Windows it is an exception, which the
+// end-to-end runs of the checker show ending through its handler.
 TEST(ExpectedPairCountDeathTest, IndexBelow4TrapsUnderTheCheckersControlWord) {
   for (const uint16_t n : {uint16_t{0}, uint16_t{1}, uint16_t{2}, uint16_t{3}}) {
     for (const uint32_t m : {0u, 5u}) {
@@ -143,5 +146,6 @@ TEST(ExpectedPairCountDeathTest, IndexBelow4TrapsUnderTheCheckersControlWord) {
     }
   }
 }
+#endif
 
 }  // namespace

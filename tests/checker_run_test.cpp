@@ -4,6 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <random>
 #include <sstream>
 #include <string>
@@ -27,7 +31,9 @@ const std::string kBreakLine = "Process Terminated By Ctl C\r\n";
 const std::string kFloatingPointLine = "Process Terminated By Floating Point Exception\r\n";
 
 // The diagnostic file with the location and error number of its first line.
-std::string ErrorFile(const std::string& first_line) { return first_line + "\r\n" + kChecker + "\r\n\x1a"; }
+std::string ErrorFile(const std::string& first_line) {
+  return first_line + "\r\n" + judge::HostPath(kChecker) + "\r\n\x1a";
+}
 
 // The entries whose names begin "ERRORINF.": the diagnostic file, or a
 // temporary one left behind.
@@ -123,10 +129,14 @@ void Plant(const judge::Dir& dir, const char* name, Entry entry, const std::stri
       dir.Put(name, bytes);
       break;
     case Entry::kFifo:
+#ifdef _WIN32
+      FAIL() << "Windows has no FIFO in a directory";
+#else
       ASSERT_EQ(mkfifo(dir.At(name).c_str(), 0600), 0);
+#endif
       break;
     case Entry::kDirectory:
-      ASSERT_EQ(mkdir(dir.At(name).c_str(), 0700), 0);
+      dir.PutDirectory(name);
       break;
   }
 }
@@ -137,11 +147,13 @@ judge::Options StdoutTo(judge::Output to) {
   return options;
 }
 
+#ifndef _WIN32
 judge::Options SignalWhenBlocked(int signal) {
   judge::Options options;
   options.signal_when_blocked = signal;
   return options;
 }
+#endif
 
 TEST(CheckerRun, FailuresEndWithReportNoticeAndDiagnosticFile) {
   const std::string fp_end = kFloatingPointLine + kNotice;
@@ -158,11 +170,15 @@ TEST(CheckerRun, FailuresEndWithReportNoticeAndDiagnosticFile) {
       {Entry::kFile, "2 5\r\n", Entry::kMissing, {}, "", fp_end, 3, "0E1C/0000:00A9 0003"},
       {Entry::kFile, "1 1\r\n", Entry::kMissing, {}, "", fp_end, 3, "0E1C/0000:00A9 0003"},
       {Entry::kFile, "", Entry::kMissing, {}, "", fp_end, 3, "0E1C/0000:00A9 0003"},
+#ifndef _WIN32
+      // POSIX only: the checker blocks on a FIFO for the signal (on Windows
+      // its files never block; SIGFPE has no Windows counterpart).
       {Entry::kFifo, "", Entry::kFile, SignalWhenBlocked(SIGINT), "", kBreakLine + kNotice, 3,
        "0E1C/0000:0057 0003"},
       {Entry::kFifo, "", Entry::kFile, SignalWhenBlocked(SIGFPE), "", fp_end, 3, "0E1C/0000:00A9 0003"},
+#endif
       // A refused write of the verdict; nothing of it or of the report can
-      // arrive.
+      // arrive. On Windows under Wine the full device is a full disk.
       {Entry::kFile, "4 5\r\n", Entry::kFile, StdoutTo(judge::Output::kDevFull), "", kNotice, 166,
        "0E1E/0002:0213 00A6"},
       {Entry::kFile, "4 5\r\n", Entry::kFile, StdoutTo(judge::Output::kBrokenPipe), "", kNotice, 166,
@@ -185,6 +201,50 @@ TEST(CheckerRun, FailuresEndWithReportNoticeAndDiagnosticFile) {
   }
 }
 
+#ifdef _WIN32
+// A file that another program holds open for itself alone.
+TEST(CheckerRun, FileHeldByAnotherProgramIsASharingViolation) {
+  for (const char* name : {task::kCheckerTaskName, task::kCheckerAnswerName}) {
+    judge::Dir dir;
+    dir.Put(task::kCheckerTaskName, "4 5\r\n");
+    dir.Put(task::kCheckerAnswerName, "2\r\n1 2\r\n");
+    const HANDLE held =
+        CreateFileA(dir.At(name).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const judge::Outcome run = judge::Run(kChecker, dir);
+    CloseHandle(held);
+    EXPECT_EQ(run.status, 163) << name;
+    EXPECT_EQ(run.out, "OpenRead : " + std::string(name) + ". Dos Error Code 32\r\n") << name;
+    EXPECT_EQ(run.err, kNotice) << name;
+    EXPECT_EQ(dir.Get("ERRORINF.$$$"), ErrorFile("0E1E/0002:00C4 00A3")) << name;
+  }
+}
+
+// What stands at "ERRORINF.$$$" (in any letter case) before the run: a
+// file is replaced by the new one, a directory stays.
+TEST(CheckerRun, DiagnosticFileReplacesWhatStandsThere) {
+  for (const char* name : {"ERRORINF.$$$", "errorinf.$$$"}) {
+    judge::Dir dir;
+    dir.Put(task::kCheckerTaskName, "4 5\r\n");
+    dir.Put(name, std::string(5000, 'x'));
+    EXPECT_EQ(judge::Run(kChecker, dir).status, 163) << name;
+    EXPECT_EQ(dir.Get("ERRORINF.$$$"), ErrorFile("0E1E/0002:00C4 00A3")) << name;
+    // One diagnostic file, in the case of the entry it replaced, and no
+    // temporary one left.
+    const std::string listing = dir.Listing();
+    EXPECT_TRUE(listing == "ERRORINF.$$$ Korvale.IN" || listing == "Korvale.IN errorinf.$$$") << listing;
+  }
+  judge::Dir dir;
+  dir.Put(task::kCheckerTaskName, "4 5\r\n");
+  dir.PutDirectory("ERRORINF.$$$");
+  const judge::Outcome run = judge::Run(kChecker, dir);
+  EXPECT_EQ(run.status, 163);
+  EXPECT_EQ(run.err, kNotice);
+  EXPECT_EQ(dir.Listing(), "ERRORINF.$$$ Korvale.IN");
+  EXPECT_EQ(GetFileAttributesA(dir.At("ERRORINF.$$$").c_str()) & FILE_ATTRIBUTE_DIRECTORY,
+            DWORD{FILE_ATTRIBUTE_DIRECTORY});
+}
+#else
 // What stands at "ERRORINF.$$$" (or a name of another letter case) before
 // the run: replaced by a new regular file, never followed.
 TEST(CheckerRun, DiagnosticFileReplacesWhatStandsThere) {
@@ -233,6 +293,7 @@ TEST(CheckerRun, DiagnosticFileReplacesWhatStandsThere) {
     }
   }
 }
+#endif
 
 // The judging run: the solver writes the answer, the checker accepts it.
 TEST(CheckerRun, PassesTheSolversAnswers) {
@@ -258,6 +319,8 @@ TEST(CheckerRun, PassesTheSolversAnswers) {
   }
 }
 
+#ifndef _WIN32
+// POSIX only: Windows sets no limit on a process's open files.
 TEST(CheckerRun, NoFreeHandleIsCode4) {
   // One handle is enough: the task file is closed before the answer file is
   // opened.
@@ -280,6 +343,7 @@ TEST(CheckerRun, NoFreeHandleIsCode4) {
   EXPECT_EQ(none_free.err, kNotice);
   EXPECT_EQ(ErrorEntries(dir), 0);
 }
+#endif
 
 // Runs in one directory, one after the other, as a judge that reuses it
 // does: what an abnormal end leaves is replaced by the next run, never

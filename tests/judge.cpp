@@ -198,6 +198,12 @@ Outcome Run(const std::string& program, const Dir& dir, const Options& options) 
   return outcome;
 }
 
+void Dir::PutDirectory(const std::string& name) const {
+  if (mkdir(At(name).c_str(), 0700) != 0) throw std::runtime_error("cannot make the directory " + name);
+}
+
+std::string HostPath(const std::string& path) { return path; }
+
 bool CanBreak() { return true; }
 
 }  // namespace judge

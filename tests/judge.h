@@ -22,6 +22,8 @@ class Dir {
   void Put(const std::string& name, const std::string& bytes) const;
   std::string Get(const std::string& name) const;
   bool Has(const std::string& name) const;
+  // Makes an empty directory `name` in it.
+  void PutDirectory(const std::string& name) const;
   // The names of the directory's entries, sorted, joined by spaces.
   std::string Listing() const;
 
@@ -60,6 +62,10 @@ struct Outcome {
 };
 
 Outcome Run(const std::string& program, const Dir& dir, const Options& options = {});
+
+// `path` as the host names the program's file to the program itself (on
+// Windows the full path with its drive, as GetModuleFileName gives it).
+std::string HostPath(const std::string& path);
 
 // Whether Run can send a keyboard break (SIGINT) to a program: always on
 // POSIX; on Windows only when the judge has a console to send it through.

@@ -106,6 +106,10 @@ std::string Dir::Get(const std::string& name) const {
 
 bool Dir::Has(const std::string& name) const { return GetFileAttributesA(At(name).c_str()) != INVALID_FILE_ATTRIBUTES; }
 
+void Dir::PutDirectory(const std::string& name) const {
+  if (!CreateDirectoryA(At(name).c_str(), nullptr)) throw std::runtime_error("cannot make the directory " + name);
+}
+
 std::string Dir::Listing() const {
   std::vector<std::string> names;
   WIN32_FIND_DATAA entry;
@@ -220,6 +224,13 @@ Outcome Run(const std::string& program, const Dir& dir, const Options& options) 
   CloseHandle(process.hProcess);
   outcome.status = static_cast<int>(code);
   return outcome;
+}
+
+std::string HostPath(const std::string& path) {
+  char full[MAX_PATH * 4];
+  const DWORD length = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
+  if (length == 0 || length >= sizeof full) throw std::runtime_error("no full path for " + path);
+  return full;
 }
 
 bool CanBreak() {

@@ -4,6 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "tests/judge.h"
 
 namespace {
@@ -69,6 +73,9 @@ TEST(SolverRun, FailuresEndWithTheirRuntimeError) {
   }
 }
 
+#ifndef _WIN32
+// POSIX only: the answer file is a link to /dev/full. Windows meets a full
+// disk in the checker's standard output (CheckerRun).
 TEST(SolverRun, FullDiskShowsAtTheCloseOfTheAnswerFile) {
   judge::Dir dir;
   dir.Put("korvale.in", "4 5\r\n");
@@ -77,11 +84,12 @@ TEST(SolverRun, FullDiskShowsAtTheCloseOfTheAnswerFile) {
   EXPECT_EQ(run.status, 101);
   EXPECT_EQ(run.out, "Runtime error 101 at 0000:0129.\r\n");
 }
+#endif
 
 TEST(SolverRun, DirectoriesInPlaceOfTheFilesAreRefusedAccess) {
   {
     judge::Dir dir;
-    ASSERT_EQ(mkdir(dir.At("korvale.in").c_str(), 0700), 0);
+    dir.PutDirectory("korvale.in");
     const judge::Outcome run = judge::Run(kSolver, dir);
     EXPECT_EQ(run.status, 5);
     EXPECT_EQ(run.out, "Runtime error 005 at 0000:0043.\r\n");
@@ -90,14 +98,20 @@ TEST(SolverRun, DirectoriesInPlaceOfTheFilesAreRefusedAccess) {
     // The answer file cannot be created: the task file (a FIFO with no
     // writer, which would block an open) is never opened.
     judge::Dir dir;
-    ASSERT_EQ(mkdir(dir.At("korvale.out").c_str(), 0700), 0);
+    dir.PutDirectory("korvale.out");
+#ifdef _WIN32
+    dir.Put("korvale.in", "4 5\r\n");  // Windows has no FIFO in a directory
+#else
     ASSERT_EQ(mkfifo(dir.At("korvale.in").c_str(), 0600), 0);
+#endif
     const judge::Outcome run = judge::Run(kSolver, dir);
     EXPECT_EQ(run.status, 5);
     EXPECT_EQ(run.out, "Runtime error 005 at 0000:0025.\r\n");
   }
 }
 
+#ifndef _WIN32
+// POSIX only: Windows sets no limit on a process's open files.
 TEST(SolverRun, NoFreeHandleIsCode4) {
   struct Case {
     int open_file_limit;
@@ -126,6 +140,23 @@ TEST(SolverRun, NoFreeHandleIsCode4) {
     EXPECT_EQ(dir.Get("korvale.out"), "");
   }
 }
+#endif
+
+#ifdef _WIN32
+// A task file that another program holds open for itself alone.
+TEST(SolverRun, TaskFileHeldByAnotherProgramIsASharingViolation) {
+  judge::Dir dir;
+  dir.Put("korvale.in", "4 5\r\n");
+  const HANDLE held =
+      CreateFileA(dir.At("korvale.in").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  const judge::Outcome run = judge::Run(kSolver, dir);
+  CloseHandle(held);
+  EXPECT_EQ(run.status, 32);
+  EXPECT_EQ(run.out, "Runtime error 032 at 0000:0043.\r\n");
+  EXPECT_EQ(dir.Get("korvale.out"), "");
+}
+#endif
 
 TEST(SolverRun, NamesMeetWithoutRegardToLetterCase) {
   judge::Dir dir;
@@ -136,6 +167,9 @@ TEST(SolverRun, NamesMeetWithoutRegardToLetterCase) {
   EXPECT_EQ(dir.Get("Korvale.OUT"), "2\r\n1 2\r\n");
   EXPECT_EQ(dir.Listing(), "Korvale.IN Korvale.OUT");
 
+#ifndef _WIN32
+  // POSIX only: a Windows file system holds no two names that differ only in
+  // letter case.
   // Several case variants and no exact one: the smallest in byte order.
   judge::Dir several;
   several.Put("KORVALE.IN", "3 5\r\n");
@@ -149,18 +183,28 @@ TEST(SolverRun, NamesMeetWithoutRegardToLetterCase) {
   exact.Put("korvale.in", "4 5\r\n");
   EXPECT_EQ(judge::Run(kSolver, exact).status, 0);
   EXPECT_EQ(exact.Get("korvale.out"), "2\r\n1 2\r\n");
+#endif
 }
 
 TEST(SolverRun, KeyboardBreakEndsWithStatus255AndNoMessage) {
+  if (!judge::CanBreak()) GTEST_SKIP() << "no console to send the break through (solver_keyboard_break runs it)";
   judge::Dir dir;
-  ASSERT_EQ(mkfifo(dir.At("korvale.in").c_str(), 0600), 0);
   judge::Options options;
   options.signal_when_blocked = SIGINT;
+#ifdef _WIN32
+  // The stdio solver waits for the task on the console, as a user would
+  // type it; the file solver never waits.
+  options.stdin_path = "CONIN$";
+  const judge::Outcome run = judge::Run(SOLVER_STDIO_PATH, dir, options);
+  EXPECT_FALSE(dir.Has("korvale.out"));
+#else
+  ASSERT_EQ(mkfifo(dir.At("korvale.in").c_str(), 0600), 0);
   const judge::Outcome run = judge::Run(kSolver, dir, options);
+  EXPECT_EQ(dir.Get("korvale.out"), "");
+#endif
   EXPECT_EQ(run.signal, 0);
   EXPECT_EQ(run.status, 255);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(dir.Get("korvale.out"), "");
 }
 
 TEST(SolverRun, BrokenOrClosedStandardOutputNeverKillsIt) {
