@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 #ifdef _WIN32
 #include <windows.h>
 #endif
@@ -187,7 +189,11 @@ TEST(SolverRun, NamesMeetWithoutRegardToLetterCase) {
 }
 
 TEST(SolverRun, KeyboardBreakEndsWithStatus255AndNoMessage) {
-  if (!judge::CanBreak()) GTEST_SKIP() << "no console to send the break through (solver_keyboard_break runs it)";
+  if (!judge::CanBreak()) {
+    // The test solver_keyboard_break runs this one with a console.
+    if (std::getenv("KORVALE_NEEDS_BREAK") != nullptr) FAIL() << "no console to send the break through";
+    GTEST_SKIP() << "no console to send the break through";
+  }
   judge::Dir dir;
   judge::Options options;
   options.signal_when_blocked = SIGINT;
