@@ -14,7 +14,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -73,19 +72,6 @@ Dir::Dir() {
 }
 
 Dir::~Dir() { RemoveTree(path_); }
-
-void Dir::Put(const std::string& name, const std::string& bytes) const {
-  std::ofstream file(At(name), std::ios::binary | std::ios::trunc);
-  file << bytes;
-  if (!file) throw std::runtime_error("cannot write " + name);
-}
-
-std::string Dir::Get(const std::string& name) const {
-  std::ifstream file(At(name), std::ios::binary);
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
 
 bool Dir::Has(const std::string& name) const {
   struct stat st;

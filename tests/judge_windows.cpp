@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <csignal>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -90,19 +88,6 @@ Dir::Dir() {
 }
 
 Dir::~Dir() { RemoveTree(path_); }
-
-void Dir::Put(const std::string& name, const std::string& bytes) const {
-  std::ofstream file(At(name), std::ios::binary | std::ios::trunc);
-  file << bytes;
-  if (!file) throw std::runtime_error("cannot write " + name);
-}
-
-std::string Dir::Get(const std::string& name) const {
-  std::ifstream file(At(name), std::ios::binary);
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
 
 bool Dir::Has(const std::string& name) const { return GetFileAttributesA(At(name).c_str()) != INVALID_FILE_ATTRIBUTES; }
 
