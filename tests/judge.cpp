@@ -190,6 +190,4 @@ void Dir::PutDirectory(const std::string& name) const {
 
 std::string HostPath(const std::string& path) { return path; }
 
-bool CanBreak() { return true; }
-
 }  // namespace judge

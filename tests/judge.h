@@ -67,8 +67,4 @@ Outcome Run(const std::string& program, const Dir& dir, const Options& options =
 // Windows the full path with its drive, as GetModuleFileName gives it).
 std::string HostPath(const std::string& path);
 
-// Whether Run can send a keyboard break (SIGINT) to a program: always on
-// POSIX; on Windows only when the judge has a console to send it through.
-bool CanBreak();
-
 }  // namespace judge

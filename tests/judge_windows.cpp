@@ -4,7 +4,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <csignal>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -114,9 +113,8 @@ std::string Dir::Listing() const {
 
 Outcome Run(const std::string& program, const Dir& dir, const Options& options) {
   if (options.open_file_limit != 0) throw std::runtime_error("Windows has no limit on open files to set");
-  if (options.signal_when_blocked != 0 && options.signal_when_blocked != SIGINT) {
-    throw std::runtime_error("Windows has no signals but the keyboard break");
-  }
+  // The keyboard break is typed on a console (tests/console_break).
+  if (options.signal_when_blocked != 0) throw std::runtime_error("Windows sends no signals");
   // Made inheritable one by one, so that no other handle of the judge leaks
   // into the program.
   HANDLE out_read = nullptr;
@@ -192,15 +190,7 @@ Outcome Run(const std::string& program, const Dir& dir, const Options& options) 
   if (out_read != nullptr) out_drain = Drain(out_read, &outcome.out);
   std::thread err_drain = Drain(err_read, &outcome.err);
 
-  if (options.signal_when_blocked == SIGINT) {
-    // Windows cannot say whether a process sleeps in a request: the break
-    // goes to the console once the program has had time to block, and again
-    // while it lives. The judge itself ignores it.
-    SetConsoleCtrlHandler(nullptr, TRUE);
-    while (WaitForSingleObject(process.hProcess, 1000) == WAIT_TIMEOUT) {
-      if (!GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0)) break;
-    }
-  }
+
   WaitForSingleObject(process.hProcess, INFINITE);
   if (out_drain.joinable()) out_drain.join();
   err_drain.join();
@@ -216,15 +206,6 @@ std::string HostPath(const std::string& path) {
   const DWORD length = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
   if (length == 0 || length >= sizeof full) throw std::runtime_error("no full path for " + path);
   return full;
-}
-
-bool CanBreak() {
-  // The break goes through the console the judge and the program share.
-  const HANDLE console = CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                     nullptr, OPEN_EXISTING, 0, nullptr);
-  if (console == INVALID_HANDLE_VALUE) return false;
-  CloseHandle(console);
-  return true;
 }
 
 }  // namespace judge

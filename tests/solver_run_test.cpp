@@ -4,8 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
-
 #ifdef _WIN32
 #include <windows.h>
 #endif
@@ -188,30 +186,21 @@ TEST(SolverRun, NamesMeetWithoutRegardToLetterCase) {
 #endif
 }
 
+#ifndef _WIN32
+// POSIX only: SIGINT while the solver waits on a FIFO. On Windows the break
+// is typed on the console (tests/console_break).
 TEST(SolverRun, KeyboardBreakEndsWithStatus255AndNoMessage) {
-  if (!judge::CanBreak()) {
-    // The test solver_keyboard_break runs this one with a console.
-    if (std::getenv("KORVALE_NEEDS_BREAK") != nullptr) FAIL() << "no console to send the break through";
-    GTEST_SKIP() << "no console to send the break through";
-  }
   judge::Dir dir;
+  ASSERT_EQ(mkfifo(dir.At("korvale.in").c_str(), 0600), 0);
   judge::Options options;
   options.signal_when_blocked = SIGINT;
-#ifdef _WIN32
-  // The stdio solver waits for the task on the console, as a user would
-  // type it; the file solver never waits.
-  options.stdin_path = "CONIN$";
-  const judge::Outcome run = judge::Run(SOLVER_STDIO_PATH, dir, options);
-  EXPECT_FALSE(dir.Has("korvale.out"));
-#else
-  ASSERT_EQ(mkfifo(dir.At("korvale.in").c_str(), 0600), 0);
   const judge::Outcome run = judge::Run(kSolver, dir, options);
-  EXPECT_EQ(dir.Get("korvale.out"), "");
-#endif
   EXPECT_EQ(run.signal, 0);
   EXPECT_EQ(run.status, 255);
   EXPECT_EQ(run.out, "");
+  EXPECT_EQ(dir.Get("korvale.out"), "");
 }
+#endif
 
 TEST(SolverRun, BrokenOrClosedStandardOutputNeverKillsIt) {
   for (const judge::Output to : {judge::Output::kBrokenPipe, judge::Output::kClosed, judge::Output::kDevFull}) {
