@@ -4,11 +4,8 @@ namespace solver {
 
 namespace {
 
-// Each division of the counting has its own place in the run-time error.
-constexpr Location kAtGcdRemainder{0x0001, 0x0106};
-constexpr Location kAtQuotientBq{0x0001, 0x0150};
-constexpr Location kAtQuotientAq{0x0001, 0x0158};
-constexpr Location kAtLowestT{0x0001, 0x017A};
+// The one division of the counting that can fault, by Aq = A = 0 for N
+// below 3, has its own place in the run-time error.
 constexpr Location kAtHighestT{0x0001, 0x019C};
 
 constexpr int32_t kLoopTop = 47;
@@ -22,9 +19,9 @@ bool DivInt64(int64_t dividend, int64_t divisor, int64_t* quotient, int64_t* rem
   return true;
 }
 
-// Floor and ceiling of dividend / divisor for a positive divisor, derived
-// from the truncated quotient by the sign of the dividend and whether the
-// remainder is zero.
+// Floor of dividend / divisor for a positive divisor, derived from the
+// truncated quotient by the sign of the dividend and whether the remainder
+// is zero.
 bool FloorDiv(int64_t dividend, int64_t divisor, int64_t* result) {
   int64_t remainder = 0;
   if (!DivInt64(dividend, divisor, result, &remainder)) return false;
@@ -32,14 +29,11 @@ bool FloorDiv(int64_t dividend, int64_t divisor, int64_t* result) {
   return true;
 }
 
-bool CeilDiv(int64_t dividend, int64_t divisor, int64_t* result) {
-  int64_t remainder = 0;
-  if (!DivInt64(dividend, divisor, result, &remainder)) return false;
-  if (remainder != 0 && dividend > 0) ++*result;
-  return true;
+// The ceiling likewise, for a divisor that is never 0.
+int64_t CeilDiv(int64_t dividend, int64_t divisor) {
+  const int64_t quotient = dividend / divisor;
+  return dividend % divisor != 0 && dividend > 0 ? quotient + 1 : quotient;
 }
-
-PairCount Fault(Location where) { return PairCount{CountEnd::kDivisionFault, 0, 0, 0, where}; }
 
 }  // namespace
 
@@ -84,23 +78,18 @@ PairCount CountPairs(Coefficients coefficients, int64_t m) {
   GcdCells cells{1, 1, 0, 0};
   const int64_t g = ExtGcd(coefficients.a, coefficients.b, cells);
 
-  int64_t k = 0;
-  int64_t remainder = 0;
-  if (!DivInt64(m, g, &k, &remainder)) return Fault(kAtGcdRemainder);
-  if (remainder != 0) return PairCount{CountEnd::kNotDivisible, 0, 0, 0, Location{0, 0}};
+  // g is 1 (see count.h): K = M div G, Bq and Aq are exact, and none of
+  // these divisions can fault.
+  const int64_t k = m / g;
   const int64_t x0 = cells.x * k;
   const int64_t y0 = cells.y * k;
+  const int64_t bq = coefficients.b / g;
+  const int64_t aq = coefficients.a / g;
 
-  int64_t bq = 0;
-  int64_t aq = 0;
-  if (!DivInt64(coefficients.b, g, &bq, &remainder)) return Fault(kAtQuotientBq);
-  if (!DivInt64(coefficients.a, g, &aq, &remainder)) return Fault(kAtQuotientAq);
-
-  // x = x0 + t * Bq >= 1 and y = y0 - t * Aq >= 1.
-  int64_t lowest = 0;
+  // x = x0 + t * Bq >= 1 and y = y0 - t * Aq >= 1; Bq = F(N-1) is at least 1.
+  const int64_t lowest = CeilDiv(1 - x0, bq);
   int64_t highest = 0;
-  if (!CeilDiv(1 - x0, bq, &lowest)) return Fault(kAtLowestT);
-  if (!FloorDiv(y0 - 1, aq, &highest)) return Fault(kAtHighestT);
+  if (!FloorDiv(y0 - 1, aq, &highest)) return PairCount{CountEnd::kDivisionFault, 0, 0, 0, kAtHighestT};
 
   const int64_t count = highest >= lowest ? highest - lowest + 1 : 0;
   return PairCount{CountEnd::kCounted, count, x0 + lowest * bq, y0 - lowest * aq, Location{0, 0}};

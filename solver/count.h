@@ -37,8 +37,7 @@ int64_t ExtGcd(int64_t a, int64_t b, GcdCells& cells);
 
 enum class CountEnd {
   kCounted,       // count (and, when it is not 0, the pair) found
-  kNotDivisible,  // M is no multiple of the gcd: the single answer line 0
-  kDivisionFault  // a division by zero: run-time error 200 at `fault`
+  kDivisionFault  // a division by zero (N below 3): run-time error 200 at `fault`
 };
 
 struct PairCount {
@@ -51,6 +50,9 @@ struct PairCount {
 
 // The counting steps 1 to 6: one solution by ExtGcd, the family of all
 // solutions, and the range of its parameter with both values at least 1.
+// The coefficients ComputeCoefficients gives are consecutive Fibonacci
+// numbers, or 0 and 1 for N below 3: their gcd is always 1, so M is always a
+// multiple of it and the one division that can fault is the last, by A = 0.
 PairCount CountPairs(Coefficients coefficients, int64_t m);
 
 }  // namespace solver

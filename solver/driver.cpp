@@ -12,28 +12,13 @@ namespace {
 constexpr Location kAfterCreate{0x0000, 0x0025};
 constexpr Location kAfterOpen{0x0000, 0x0043};
 constexpr Location kAfterRead{0x0000, 0x006A};
-constexpr Location kAfterEmptyLine{0x0000, 0x01C4};
-constexpr Location kAfterEmptyClose{0x0000, 0x01D9};
 constexpr Location kAfterCountLine{0x0000, 0x021E};
 constexpr Location kAfterPairLine{0x0000, 0x0270};
 constexpr Location kAfterAnswerClose{0x0000, 0x0129};
 constexpr Location kAfterTaskClose{0x0000, 0x013E};
 
-void CountAndWritePairs(Coefficients coefficients, int32_t m) {
-  const PairCount found = CountPairs(coefficients, m);
-  switch (found.end) {
-    case CountEnd::kDivisionFault:
-      AbortWithError(kErrorDivision, found.fault);
-    case CountEnd::kNotDivisible:
-      WriteNumber(0);
-      WriteLineEnd();
-      CheckIo(kAfterEmptyLine);
-      CloseFile(Stream::kOutput);
-      CheckIo(kAfterEmptyClose);
-      EndProgram(kStatusDone);
-    case CountEnd::kCounted:
-      break;
-  }
+// The answer lines: the count, and the pair when the count is not 0.
+void WriteAnswer(const PairCount& found) {
   WriteNumber(found.count);
   WriteLineEnd();
   CheckIo(kAfterCountLine);
@@ -63,7 +48,9 @@ void RunSolver(Streams streams) {
   const int32_t m = ReadNumber();
   CheckIo(kAfterRead);
 
-  CountAndWritePairs(ComputeCoefficients(n), m);
+  const PairCount found = CountPairs(ComputeCoefficients(n), m);
+  if (found.end == CountEnd::kDivisionFault) AbortWithError(kErrorDivision, found.fault);
+  WriteAnswer(found);
 
   CloseFile(Stream::kOutput);
   CheckIo(kAfterAnswerClose);

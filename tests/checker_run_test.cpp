@@ -4,15 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 #include <random>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include "task/task.h"
 #include "tests/judge.h"
@@ -108,7 +108,7 @@ TEST(CheckerRun, NamesMeetWithoutRegardToLetterCase) {
   EXPECT_EQ(run.out, kPassed);
 }
 
-enum class Entry { kMissing, kFile, kFifo, kDirectory };
+using judge::Entry;
 
 struct FailureCase {
   Entry task;
@@ -120,26 +120,6 @@ struct FailureCase {
   int status;
   std::string first_line;  // of "ERRORINF.$$$"
 };
-
-void Plant(const judge::Dir& dir, const char* name, Entry entry, const std::string& bytes) {
-  switch (entry) {
-    case Entry::kMissing:
-      break;
-    case Entry::kFile:
-      dir.Put(name, bytes);
-      break;
-    case Entry::kFifo:
-#ifdef _WIN32
-      FAIL() << "Windows has no FIFO in a directory";
-#else
-      ASSERT_EQ(mkfifo(dir.At(name).c_str(), 0600), 0);
-#endif
-      break;
-    case Entry::kDirectory:
-      dir.PutDirectory(name);
-      break;
-  }
-}
 
 judge::Options StdoutTo(judge::Output to) {
   judge::Options options;
@@ -155,9 +135,27 @@ judge::Options SignalWhenBlocked(int signal) {
 }
 #endif
 
+judge::Options CalledBy(const char* argv0) {
+  judge::Options options;
+  options.argv0 = argv0;
+  return options;
+}
+
 TEST(CheckerRun, FailuresEndWithReportNoticeAndDiagnosticFile) {
   const std::string fp_end = kFloatingPointLine + kNotice;
   const FailureCase cases[] = {
+#ifndef _WIN32
+      // POSIX only, symbolic links: a link loop, a name under a file: the
+      // path is not found.
+      {Entry::kLinkLoop, "", Entry::kFile, {}, "OpenRead : Korvale.IN. Dos Error Code 3\r\n", kNotice, 163,
+       "0E1E/0002:00C4 00A3"},
+      {Entry::kFile, "4 5\r\n", Entry::kUnderFile, {}, "OpenRead : Korvale.OUT. Dos Error Code 3\r\n", kNotice,
+       163, "0E1E/0002:00C4 00A3"},
+#endif
+      // The diagnostic file names the program by the path it was started
+      // from, whatever its caller called it.
+      {Entry::kMissing, "", Entry::kFile, CalledBy("somebody-else"), "OpenRead : Korvale.IN. Dos Error Code 2\r\n",
+       kNotice, 163, "0E1E/0002:00C4 00A3"},
       {Entry::kMissing, "", Entry::kFile, {}, "OpenRead : Korvale.IN. Dos Error Code 2\r\n", kNotice, 163,
        "0E1E/0002:00C4 00A3"},
       {Entry::kDirectory, "", Entry::kFile, {}, "OpenRead : Korvale.IN. Dos Error Code 5\r\n", kNotice, 163,
@@ -171,8 +169,8 @@ TEST(CheckerRun, FailuresEndWithReportNoticeAndDiagnosticFile) {
       {Entry::kFile, "1 1\r\n", Entry::kMissing, {}, "", fp_end, 3, "0E1C/0000:00A9 0003"},
       {Entry::kFile, "", Entry::kMissing, {}, "", fp_end, 3, "0E1C/0000:00A9 0003"},
 #ifndef _WIN32
-      // POSIX only: the checker blocks on a FIFO for the signal (on Windows
-      // its files never block; SIGFPE has no Windows counterpart).
+      // POSIX only, signals while the checker waits on a FIFO (on Windows
+      // the break is typed on the console: tests/console_break).
       {Entry::kFifo, "", Entry::kFile, SignalWhenBlocked(SIGINT), "", kBreakLine + kNotice, 3,
        "0E1C/0000:0057 0003"},
       {Entry::kFifo, "", Entry::kFile, SignalWhenBlocked(SIGFPE), "", fp_end, 3, "0E1C/0000:00A9 0003"},
@@ -188,8 +186,8 @@ TEST(CheckerRun, FailuresEndWithReportNoticeAndDiagnosticFile) {
   };
   for (const FailureCase& c : cases) {
     judge::Dir dir;
-    Plant(dir, task::kCheckerTaskName, c.task, c.task_bytes);
-    Plant(dir, task::kCheckerAnswerName, c.answer, "2\r\n1 2\r\n");
+    dir.Plant(task::kCheckerTaskName, c.task, c.task_bytes);
+    dir.Plant(task::kCheckerAnswerName, c.answer, "2\r\n1 2\r\n");
     const judge::Outcome run = judge::Run(kChecker, dir, c.options);
     const std::string where = c.out + c.err + " " + std::to_string(c.status);
     EXPECT_EQ(run.signal, 0) << where;
@@ -236,7 +234,7 @@ TEST(CheckerRun, DiagnosticFileReplacesWhatStandsThere) {
   }
   judge::Dir dir;
   dir.Put(task::kCheckerTaskName, "4 5\r\n");
-  dir.PutDirectory("ERRORINF.$$$");
+  dir.Plant("ERRORINF.$$$", Entry::kDirectory);
   const judge::Outcome run = judge::Run(kChecker, dir);
   EXPECT_EQ(run.status, 163);
   EXPECT_EQ(run.err, kNotice);
@@ -245,6 +243,61 @@ TEST(CheckerRun, DiagnosticFileReplacesWhatStandsThere) {
             DWORD{FILE_ATTRIBUTE_DIRECTORY});
 }
 #else
+// POSIX only from here to the #endif: a tracer that holds the program, a
+// file-size limit, symbolic links.
+
+// A break, and a trap that comes the moment the break's end has written its
+// line: only the first end runs, whole.
+TEST(CheckerRun, OnlyTheFirstOfTwoEndsRuns) {
+  judge::Dir dir;
+  dir.Plant(task::kCheckerTaskName, Entry::kFifo);
+  judge::Options options;
+  options.signal_when_blocked = SIGINT;
+  options.signal_after_write = SIGFPE;
+  options.after_write_to = 2;
+  const judge::Outcome run = judge::Run(kChecker, dir, options);
+  if (!run.traced) GTEST_SKIP() << "no tracer can hold the program here";
+  EXPECT_EQ(run.signal, 0);
+  EXPECT_EQ(run.status, 3);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, kBreakLine + kNotice);
+  EXPECT_EQ(dir.Get("ERRORINF.$$$"), ErrorFile("0E1C/0000:0057 0003"));
+  EXPECT_EQ(ErrorEntries(dir), 1);
+}
+
+// Under a file-size limit a write is refused, never the end of the run: a
+// verdict on a regular file that may not grow is a refused WrBin, and the
+// diagnostic file that cannot be written leaves nothing behind.
+TEST(CheckerRun, FileSizeLimitRefusesWrites) {
+  struct Case {
+    bool task_present;
+    judge::Output stdout_to;
+    std::string out;  // standard output's bytes
+    int status;
+  };
+  judge::Dir elsewhere;
+  const std::string out_file = elsewhere.At("out");
+  const Case cases[] = {
+      {true, judge::Output::kFile, "", 166},
+      {false, judge::Output::kCapture, "OpenRead : Korvale.IN. Dos Error Code 2\r\n", 163},
+  };
+  for (const Case& c : cases) {
+    judge::Dir dir;
+    if (c.task_present) dir.Put(task::kCheckerTaskName, "4 5\r\n");
+    dir.Put(task::kCheckerAnswerName, "2\r\n1 2\r\n");
+    judge::Options options;
+    options.stdout_to = c.stdout_to;
+    options.stdout_path = out_file.c_str();
+    options.file_size_limit = 0;
+    const judge::Outcome run = judge::Run(kChecker, dir, options);
+    EXPECT_EQ(run.signal, 0) << c.status;
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(c.stdout_to == judge::Output::kFile ? elsewhere.Get("out") : run.out, c.out);
+    EXPECT_EQ(run.err, kNotice);
+    EXPECT_EQ(ErrorEntries(dir), 0);
+  }
+}
+
 // What stands at "ERRORINF.$$$" (or a name of another letter case) before
 // the run: replaced by a new regular file, never followed.
 TEST(CheckerRun, DiagnosticFileReplacesWhatStandsThere) {

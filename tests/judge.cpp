@@ -4,7 +4,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +16,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -60,6 +63,54 @@ bool BlocksIn(pid_t pid, const std::string& program) {
   return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'S';
 }
 
+// The child's status when the host lets no tracer hold it.
+constexpr int kNoTracer = 125;
+
+// Runs a child that asked to be traced to its end, letting its signals
+// through: sends options.signal_when_blocked once it blocks, and
+// options.signal_after_write the moment its first write to
+// options.after_write_to returns, before it runs on. Returns its wait
+// status.
+int TraceToEnd(pid_t pid, const std::string& program, const Options& options) {
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status)) return status;  // stopped after execve
+  ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+  bool blocked_sent = options.signal_when_blocked == 0;
+  bool write_sent = false;
+  uint64_t call = 0;
+  uint64_t handle = 0;
+  int pass_on = 0;
+  for (;;) {
+    ptrace(PTRACE_SYSCALL, pid, nullptr, pass_on);
+    pass_on = 0;
+    for (;;) {
+      const pid_t got = waitpid(pid, &status, blocked_sent ? 0 : WNOHANG);
+      if (got == pid) break;
+      if (got < 0 && errno != EINTR) return status;
+      if (!blocked_sent && BlocksIn(pid, program)) {
+        kill(pid, options.signal_when_blocked);
+        blocked_sent = true;
+      }
+      if (!blocked_sent) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (!WIFSTOPPED(status)) return status;
+    if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
+      pass_on = WSTOPSIG(status);  // a signal on its way to the program
+      continue;
+    }
+    __ptrace_syscall_info info{};
+    ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof info, &info);
+    if (info.op == PTRACE_SYSCALL_INFO_ENTRY) {
+      call = info.entry.nr;
+      handle = info.entry.args[0];
+    } else if (info.op == PTRACE_SYSCALL_INFO_EXIT && !write_sent && call == SYS_write &&
+               handle == static_cast<uint64_t>(options.after_write_to) && info.exit.rval > 0) {
+      kill(pid, options.signal_after_write);
+      write_sent = true;
+    }
+  }
+}
+
 }  // namespace
 
 Dir::Dir() {
@@ -72,6 +123,34 @@ Dir::Dir() {
 }
 
 Dir::~Dir() { RemoveTree(path_); }
+
+void Dir::Plant(const std::string& name, Entry entry, const std::string& bytes) const {
+  int made = 0;
+  switch (entry) {
+    case Entry::kMissing:
+      break;
+    case Entry::kFile:
+      Put(name, bytes);
+      break;
+    case Entry::kFifo:
+      made = mkfifo(At(name).c_str(), 0600);
+      break;
+    case Entry::kDirectory:
+      made = mkdir(At(name).c_str(), 0700);
+      break;
+    case Entry::kLinkLoop:
+      made = symlink(name.c_str(), At(name).c_str());
+      break;
+    case Entry::kUnderFile:
+      Put("plain", "");
+      made = symlink("plain/x", At(name).c_str());
+      break;
+    case Entry::kFullDevice:
+      made = symlink("/dev/full", At(name).c_str());
+      break;
+  }
+  if (made != 0) throw std::runtime_error("cannot make " + name);
+}
 
 bool Dir::Has(const std::string& name) const {
   struct stat st;
@@ -101,7 +180,7 @@ Outcome Run(const std::string& program, const Dir& dir, const Options& options) 
   if (options.stdout_to == Output::kBrokenPipe) close(out[0]);
 
   // Made before the fork: the child only calls what is safe after one.
-  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  std::vector<char*> argv{const_cast<char*>(options.argv0 != nullptr ? options.argv0 : program.c_str())};
   for (const char* const* arg = options.args; arg != nullptr && *arg != nullptr; ++arg) {
     argv.push_back(const_cast<char*>(*arg));
   }
@@ -116,6 +195,9 @@ Outcome Run(const std::string& program, const Dir& dir, const Options& options) 
     const int in = open(options.stdin_path != nullptr ? options.stdin_path : "/dev/null", O_RDONLY);
     if (in < 0) _exit(127);
     dup2(in, 0);
+    const int file = options.stdout_to == Output::kFile
+                         ? open(options.stdout_path, O_WRONLY | O_CREAT | O_TRUNC, 0644)
+                         : -1;
     switch (options.stdout_to) {
       case Output::kCapture:
       case Output::kBrokenPipe:
@@ -127,8 +209,13 @@ Outcome Run(const std::string& program, const Dir& dir, const Options& options) 
       case Output::kClosed:
         close(1);
         break;
+      case Output::kFile:
+        if (file < 0) _exit(127);
+        dup2(file, 1);
+        break;
     }
     dup2(err[1], 2);
+    if (options.stdin_closed) close(0);
     for (int fd = 3; fd < 1024; ++fd) close(fd);
     // The judge's own settings are not the program's business: SIGPIPE and
     // SIGINT as a fresh process has them.
@@ -139,13 +226,23 @@ Outcome Run(const std::string& program, const Dir& dir, const Options& options) 
       const rlimit r{limit, limit};
       setrlimit(RLIMIT_NOFILE, &r);
     }
+    if (options.file_size_limit >= 0) {
+      const rlim_t limit = static_cast<rlim_t>(options.file_size_limit);
+      const rlimit r{limit, limit};
+      setrlimit(RLIMIT_FSIZE, &r);
+    }
+    if (options.signal_after_write != 0 && ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(kNoTracer);
     execve(program.c_str(), argv.data(), envp);
     _exit(127);
   }
   close(out[1]);
   close(err[1]);
 
-  if (options.signal_when_blocked != 0) {
+  int status = 0;
+  const bool traced = options.signal_after_write != 0;
+  if (traced) {
+    status = TraceToEnd(pid, program, options);
+  } else if (options.signal_when_blocked != 0) {
     for (int i = 0; i < 1000 && !BlocksIn(pid, program); ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -173,19 +270,15 @@ Outcome Run(const std::string& program, const Dir& dir, const Options& options) 
   if (options.stdout_to != Output::kBrokenPipe) close(out[0]);
   close(err[0]);
 
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  while (!traced && waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
+  if (traced && WIFEXITED(status) && WEXITSTATUS(status) == kNoTracer) outcome.traced = false;
   if (WIFEXITED(status)) {
     outcome.status = WEXITSTATUS(status);
   } else if (WIFSIGNALED(status)) {
     outcome.signal = WTERMSIG(status);
   }
   return outcome;
-}
-
-void Dir::PutDirectory(const std::string& name) const {
-  if (mkdir(At(name).c_str(), 0700) != 0) throw std::runtime_error("cannot make the directory " + name);
 }
 
 std::string HostPath(const std::string& path) { return path; }

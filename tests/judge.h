@@ -9,6 +9,17 @@
 
 namespace judge {
 
+// What a test puts at a name of the directory.
+enum class Entry {
+  kMissing,    // nothing
+  kFile,       // a regular file with the bytes given
+  kFifo,       // a FIFO with no writer: an open for reading blocks
+  kDirectory,  // an empty directory
+  kLinkLoop,   // a symbolic link to itself
+  kUnderFile,  // a symbolic link to a name under the regular file "plain"
+  kFullDevice  // a symbolic link to /dev/full
+};
+
 // A fresh temporary directory, removed with everything in it at the end.
 class Dir {
  public:
@@ -20,10 +31,10 @@ class Dir {
   const std::string& path() const { return path_; }
   std::string At(const std::string& name) const { return path_ + "/" + name; }
   void Put(const std::string& name, const std::string& bytes) const;
+  // Puts `entry` at `name`; the bytes are a regular file's.
+  void Plant(const std::string& name, Entry entry, const std::string& bytes = "") const;
   std::string Get(const std::string& name) const;
   bool Has(const std::string& name) const;
-  // Makes an empty directory `name` in it.
-  void PutDirectory(const std::string& name) const;
   // The names of the directory's entries, sorted, joined by spaces.
   std::string Listing() const;
 
@@ -35,13 +46,28 @@ enum class Output {
   kCapture,  // a pipe read to the end
   kDevFull,  // /dev/full: every write fails with ENOSPC
   kClosed,   // not open at all
-  kBrokenPipe  // a pipe whose reading end is already closed
+  kBrokenPipe,  // a pipe whose reading end is already closed
+  kFile         // the regular file Options::stdout_path, created empty
 };
 
 struct Options {
   Output stdout_to = Output::kCapture;
+  // With Output::kFile: the file standard output writes.
+  const char* stdout_path = nullptr;
   // Sent once the program has started and blocks (0 sends nothing).
   int signal_when_blocked = 0;
+  // Sent the moment the program's first write to `after_write_to` returns,
+  // the program held by a tracer meanwhile (0 sends nothing). Where the host
+  // lets no tracer hold it, the program does not run (Outcome::traced false).
+  int signal_after_write = 0;
+  int after_write_to = -1;
+  // A limit on the size of the files it writes, in bytes (-1 leaves the
+  // limit alone).
+  long file_size_limit = -1;
+  // Standard input not open at all (stdin_path is then ignored).
+  bool stdin_closed = false;
+  // The name the program is called by, argv[0] (nullptr: its path).
+  const char* argv0 = nullptr;
   // A limit on open files (0 leaves the limit alone).
   int open_file_limit = 0;
   // The file standard input reads (nullptr: /dev/null).
@@ -59,6 +85,7 @@ struct Outcome {
   int signal = 0;       // the killing signal, 0 if it exited
   std::string out;      // standard output bytes
   std::string err;      // standard error bytes
+  bool traced = true;   // false when signal_after_write found no tracer
 };
 
 Outcome Run(const std::string& program, const Dir& dir, const Options& options = {});

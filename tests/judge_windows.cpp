@@ -90,8 +90,23 @@ Dir::~Dir() { RemoveTree(path_); }
 
 bool Dir::Has(const std::string& name) const { return GetFileAttributesA(At(name).c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-void Dir::PutDirectory(const std::string& name) const {
-  if (!CreateDirectoryA(At(name).c_str(), nullptr)) throw std::runtime_error("cannot make the directory " + name);
+void Dir::Plant(const std::string& name, Entry entry, const std::string& bytes) const {
+  switch (entry) {
+    case Entry::kMissing:
+      return;
+    case Entry::kFile:
+      Put(name, bytes);
+      return;
+    case Entry::kDirectory:
+      if (!CreateDirectoryA(At(name).c_str(), nullptr)) throw std::runtime_error("cannot make " + name);
+      return;
+    case Entry::kFifo:
+    case Entry::kLinkLoop:
+    case Entry::kUnderFile:
+    case Entry::kFullDevice:
+      break;
+  }
+  throw std::runtime_error("Windows has no FIFO or symbolic link to put at " + name);
 }
 
 std::string Dir::Listing() const {
@@ -112,9 +127,14 @@ std::string Dir::Listing() const {
 }
 
 Outcome Run(const std::string& program, const Dir& dir, const Options& options) {
-  if (options.open_file_limit != 0) throw std::runtime_error("Windows has no limit on open files to set");
-  // The keyboard break is typed on a console (tests/console_break).
-  if (options.signal_when_blocked != 0) throw std::runtime_error("Windows sends no signals");
+  if (options.open_file_limit != 0 || options.file_size_limit >= 0) {
+    throw std::runtime_error("Windows sets no limit on open files or file sizes");
+  }
+  // The keyboard break is typed on a console (tests/console_break); no
+  // tracer holds the program.
+  if (options.signal_when_blocked != 0 || options.signal_after_write != 0) {
+    throw std::runtime_error("Windows sends no signals");
+  }
   // Made inheritable one by one, so that no other handle of the judge leaks
   // into the program.
   HANDLE out_read = nullptr;
@@ -124,9 +144,12 @@ Outcome Run(const std::string& program, const Dir& dir, const Options& options) 
   if (!CreatePipe(&out_read, &out_write, nullptr, 0) || !CreatePipe(&err_read, &err_write, nullptr, 0)) {
     throw std::runtime_error("CreatePipe failed");
   }
-  const HANDLE in = CreateFileA(options.stdin_path != nullptr ? options.stdin_path : "NUL", GENERIC_READ,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (in == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot open standard input");
+  HANDLE in = nullptr;
+  if (!options.stdin_closed) {
+    in = CreateFileA(options.stdin_path != nullptr ? options.stdin_path : "NUL", GENERIC_READ,
+                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (in == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot open standard input");
+  }
   HANDLE out = nullptr;
   switch (options.stdout_to) {
     case Output::kCapture:
@@ -147,10 +170,17 @@ Outcome Run(const std::string& program, const Dir& dir, const Options& options) 
     case Output::kClosed:
       out = nullptr;
       break;
+    case Output::kFile:
+      out = CreateFileA(options.stdout_path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                        FILE_ATTRIBUTE_NORMAL, nullptr);
+      if (out == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot create the standard output file");
+      break;
   }
 
   std::string line;
-  Quote(program, &line);
+  // The name the program is called by comes first; it runs the file
+  // `program` whatever that name says.
+  Quote(options.argv0 != nullptr ? options.argv0 : program, &line);
   for (const char* const* arg = options.args; arg != nullptr && *arg != nullptr; ++arg) {
     line.push_back(' ');
     Quote(*arg, &line);
@@ -166,7 +196,7 @@ Outcome Run(const std::string& program, const Dir& dir, const Options& options) 
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = Inheritable(in);
+  startup.hStdInput = in != nullptr ? Inheritable(in) : nullptr;
   startup.hStdOutput = out != nullptr ? Inheritable(out) : nullptr;
   startup.hStdError = Inheritable(err_write);
   PROCESS_INFORMATION process{};
@@ -174,7 +204,7 @@ Outcome Run(const std::string& program, const Dir& dir, const Options& options) 
   command.push_back('\0');
   const BOOL started = CreateProcessA(program.c_str(), command.data(), nullptr, nullptr, TRUE, 0,
                                       environment.data(), dir.path().c_str(), &startup, &process);
-  CloseHandle(in);
+  if (in != nullptr) CloseHandle(in);
   if (out != nullptr) CloseHandle(out);
   if (out != out_write) CloseHandle(out_write);
   CloseHandle(err_write);

@@ -1,8 +1,9 @@
 // The built solver, run as a judge runs it.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <unistd.h>
+
+#include <string>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -13,6 +14,8 @@
 namespace {
 
 const std::string kSolver = SOLVER_PATH;
+
+using judge::Entry;
 
 struct AnswerCase {
   const char* task;
@@ -46,99 +49,156 @@ TEST(SolverRun, WritesTheAnswerFile) {
   }
 }
 
+judge::Options StdoutTo(judge::Output to) {
+  judge::Options options;
+  options.stdout_to = to;
+  return options;
+}
+
+#ifndef _WIN32
+// Options that only POSIX hosts have.
+judge::Options SignalWhenBlocked(int signal) {
+  judge::Options options;
+  options.signal_when_blocked = signal;
+  return options;
+}
+
+judge::Options OpenFileLimit(int limit) {
+  judge::Options options;
+  options.open_file_limit = limit;
+  return options;
+}
+
+judge::Options FileSizeLimit(long bytes) {
+  judge::Options options;
+  options.file_size_limit = bytes;
+  return options;
+}
+#endif
+
 struct FailureCase {
-  const char* task;  // nullptr: no task file
-  const char* message;
+  const char* what;
+  Entry task;
+  const char* task_bytes;
+  Entry answer;
+  judge::Options options;
+  const char* message;  // on the solver's own standard output
   int status;
+  const char* answer_after;  // the answer file's bytes afterwards (nullptr: not read)
+  const char* listing;       // nullptr: not looked at
 };
 
 TEST(SolverRun, FailuresEndWithTheirRuntimeError) {
   const FailureCase cases[] = {
-      {nullptr, "Runtime error 002 at 0000:0043.\r\n", 2},
-      {"x 5\r\n", "Runtime error 106 at 0000:006A.\r\n", 106},
-      {"12a 5\r\n", "Runtime error 106 at 0000:006A.\r\n", 106},
-      {"4 2147483648\r\n", "Runtime error 106 at 0000:006A.\r\n", 106},
-      {"2 5\r\n", "Runtime error 200 at 0001:019C.\r\n", 200},
-      {"", "Runtime error 200 at 0001:019C.\r\n", 200},
-      {"-7 0\r\n", "Runtime error 200 at 0001:019C.\r\n", 200},
+      {"no task file", Entry::kMissing, "", Entry::kMissing, {}, "Runtime error 002 at 0000:0043.\r\n", 2, "",
+       "korvale.out"},
+      {"malformed N", Entry::kFile, "x 5\r\n", Entry::kMissing, {}, "Runtime error 106 at 0000:006A.\r\n", 106, "",
+       nullptr},
+      {"N with a letter", Entry::kFile, "12a 5\r\n", Entry::kMissing, {}, "Runtime error 106 at 0000:006A.\r\n",
+       106, "", nullptr},
+      {"M out of range", Entry::kFile, "4 2147483648\r\n", Entry::kMissing, {},
+       "Runtime error 106 at 0000:006A.\r\n", 106, "", nullptr},
+      {"N below 3", Entry::kFile, "2 5\r\n", Entry::kMissing, {}, "Runtime error 200 at 0001:019C.\r\n", 200, "",
+       nullptr},
+      {"empty task file", Entry::kFile, "", Entry::kMissing, {}, "Runtime error 200 at 0001:019C.\r\n", 200, "",
+       nullptr},
+      {"negative N", Entry::kFile, "-7 0\r\n", Entry::kMissing, {}, "Runtime error 200 at 0001:019C.\r\n", 200, "",
+       nullptr},
+#ifndef _WIN32
+      // POSIX only, the answer file on /dev/full or under a file-size limit
+      // (Windows meets a full disk on the checker's standard output).
+      // The whole answer is written at the close of the answer file.
+      {"full disk", Entry::kFile, "4 5\r\n", Entry::kFullDevice, {}, "Runtime error 101 at 0000:0129.\r\n", 101,
+       nullptr, nullptr},
+      // The file-size limit takes the first 5 bytes; the rest is refused
+      // for want of room, as on a full disk.
+      {"file-size limit", Entry::kFile, "4 5\r\n", Entry::kMissing, FileSizeLimit(5),
+       "Runtime error 101 at 0000:0129.\r\n", 101, "2\r\n1 ", nullptr},
+      {"file-size limit 0", Entry::kFile, "4 5\r\n", Entry::kMissing, FileSizeLimit(0),
+       "Runtime error 101 at 0000:0129.\r\n", 101, "", nullptr},
+#endif
+      {"task file a directory", Entry::kDirectory, "", Entry::kMissing, {}, "Runtime error 005 at 0000:0043.\r\n",
+       5, "", nullptr},
+      // The answer file cannot be created: the task file (a FIFO with no
+      // writer, which would block an open) is never opened.
+#ifdef _WIN32
+      {"answer file a directory", Entry::kFile, "4 5\r\n", Entry::kDirectory, {},
+       "Runtime error 005 at 0000:0025.\r\n", 5, nullptr, nullptr},
+#else
+      {"answer file a directory", Entry::kFifo, "", Entry::kDirectory, {}, "Runtime error 005 at 0000:0025.\r\n",
+       5, nullptr, nullptr},
+      // POSIX only: symbolic links, a limit on open files, signals while
+      // the solver waits on a FIFO (on Windows the break is typed on the
+      // console: tests/console_break).
+      {"task file a link loop", Entry::kLinkLoop, "", Entry::kMissing, {}, "Runtime error 003 at 0000:0043.\r\n", 3,
+       "", nullptr},
+      {"task file under a file", Entry::kUnderFile, "", Entry::kMissing, {},
+       "Runtime error 003 at 0000:0043.\r\n", 3, "", "korvale.in korvale.out plain"},
+      // The answer file takes the last handle; none is left for the task file.
+      {"one free handle", Entry::kFile, "4 5\r\n", Entry::kMissing, OpenFileLimit(4),
+       "Runtime error 004 at 0000:0043.\r\n", 4, "", "korvale.in korvale.out"},
+      {"keyboard break", Entry::kFifo, "", Entry::kMissing, SignalWhenBlocked(SIGINT), "", 255, "", nullptr},
+      {"divide-error trap", Entry::kFifo, "", Entry::kMissing, SignalWhenBlocked(SIGFPE),
+       "Runtime error 200 at 0002:0000.\r\n", 200, "", nullptr},
+#endif
+      // Standard output broken, closed or full: the message is lost, the
+      // status stays, and the answer file never takes its place.
+      {"broken standard output", Entry::kMissing, "", Entry::kMissing, StdoutTo(judge::Output::kBrokenPipe), "", 2,
+       "", nullptr},
+      {"closed standard output", Entry::kMissing, "", Entry::kMissing, StdoutTo(judge::Output::kClosed), "", 2, "",
+       nullptr},
+      {"full standard output", Entry::kMissing, "", Entry::kMissing, StdoutTo(judge::Output::kDevFull), "", 2, "",
+       nullptr},
+      {"closed standard output, malformed N", Entry::kFile, "x\r\n", Entry::kMissing,
+       StdoutTo(judge::Output::kClosed), "", 106, "", nullptr},
   };
   for (const FailureCase& c : cases) {
     judge::Dir dir;
-    if (c.task != nullptr) dir.Put("korvale.in", c.task);
-    const judge::Outcome run = judge::Run(kSolver, dir);
-    EXPECT_EQ(run.status, c.status) << (c.task ? c.task : "(none)");
-    EXPECT_EQ(run.out, c.message) << (c.task ? c.task : "(none)");
-    EXPECT_TRUE(dir.Has("korvale.out"));
-    EXPECT_EQ(dir.Get("korvale.out"), "") << "the message never goes into the answer file";
+    dir.Plant("korvale.in", c.task, c.task_bytes);
+    dir.Plant("korvale.out", c.answer);
+    const judge::Outcome run = judge::Run(kSolver, dir, c.options);
+    EXPECT_EQ(run.signal, 0) << c.what;
+    EXPECT_EQ(run.status, c.status) << c.what;
+    EXPECT_EQ(run.out, c.message) << c.what;
+    EXPECT_EQ(run.err, "") << c.what;
+    if (c.answer_after != nullptr) {
+      EXPECT_EQ(dir.Get("korvale.out"), c.answer_after) << c.what;
+    }
+    if (c.listing != nullptr) {
+      EXPECT_EQ(dir.Listing(), c.listing) << c.what;
+    }
   }
 }
 
 #ifndef _WIN32
-// POSIX only: the answer file is a link to /dev/full. Windows meets a full
-// disk in the checker's standard output (CheckerRun).
-TEST(SolverRun, FullDiskShowsAtTheCloseOfTheAnswerFile) {
+// POSIX only: Windows sets no limit on a process's open files, and no
+// tracer holds a program there.
+TEST(SolverRun, NoFreeHandleAtAllIsCode4) {
+  if (!PROGRAMS_STATIC) GTEST_SKIP() << "a program that loads shared libraries cannot start with no free handle";
+  // Standard input, output and error hold all three: the answer file cannot
+  // be created, and the task file is never opened.
   judge::Dir dir;
   dir.Put("korvale.in", "4 5\r\n");
-  ASSERT_EQ(symlink("/dev/full", dir.At("korvale.out").c_str()), 0);
-  const judge::Outcome run = judge::Run(kSolver, dir);
-  EXPECT_EQ(run.status, 101);
-  EXPECT_EQ(run.out, "Runtime error 101 at 0000:0129.\r\n");
-}
-#endif
-
-TEST(SolverRun, DirectoriesInPlaceOfTheFilesAreRefusedAccess) {
-  {
-    judge::Dir dir;
-    dir.PutDirectory("korvale.in");
-    const judge::Outcome run = judge::Run(kSolver, dir);
-    EXPECT_EQ(run.status, 5);
-    EXPECT_EQ(run.out, "Runtime error 005 at 0000:0043.\r\n");
-  }
-  {
-    // The answer file cannot be created: the task file (a FIFO with no
-    // writer, which would block an open) is never opened.
-    judge::Dir dir;
-    dir.PutDirectory("korvale.out");
-#ifdef _WIN32
-    dir.Put("korvale.in", "4 5\r\n");  // Windows has no FIFO in a directory
-#else
-    ASSERT_EQ(mkfifo(dir.At("korvale.in").c_str(), 0600), 0);
-#endif
-    const judge::Outcome run = judge::Run(kSolver, dir);
-    EXPECT_EQ(run.status, 5);
-    EXPECT_EQ(run.out, "Runtime error 005 at 0000:0025.\r\n");
-  }
+  const judge::Outcome run = judge::Run(kSolver, dir, OpenFileLimit(3));
+  EXPECT_EQ(run.status, 4);
+  EXPECT_EQ(run.out, "Runtime error 004 at 0000:0025.\r\n");
+  EXPECT_EQ(dir.Listing(), "korvale.in");
 }
 
-#ifndef _WIN32
-// POSIX only: Windows sets no limit on a process's open files.
-TEST(SolverRun, NoFreeHandleIsCode4) {
-  struct Case {
-    int open_file_limit;
-    const char* message;
-    const char* listing;
-  };
-  const Case cases[] = {
-      // The answer file takes the last handle; none is left for the task file.
-      {4, "Runtime error 004 at 0000:0043.\r\n", "korvale.in korvale.out"},
-      // Standard input, output and error hold all three: the answer file
-      // cannot be created, and the task file is never opened.
-      {3, "Runtime error 004 at 0000:0025.\r\n", "korvale.in"},
-  };
-  for (const Case& c : cases) {
-    if (c.open_file_limit == 3 && !PROGRAMS_STATIC) {
-      GTEST_SKIP() << "a program that loads shared libraries cannot start with no free handle";
-    }
-    judge::Dir dir;
-    dir.Put("korvale.in", "4 5\r\n");
-    judge::Options options;
-    options.open_file_limit = c.open_file_limit;
-    const judge::Outcome run = judge::Run(kSolver, dir, options);
-    EXPECT_EQ(run.status, 4) << "limit " << c.open_file_limit;
-    EXPECT_EQ(run.out, c.message);
-    EXPECT_EQ(dir.Listing(), c.listing);
-    EXPECT_EQ(dir.Get("korvale.out"), "");
-  }
+// A break that comes right after the answer's write has returned: the
+// answer reaches the file once, and the run ends as a break.
+TEST(SolverRun, KeyboardBreakRightAfterTheAnswerIsWrittenWritesItOnce) {
+  judge::Dir dir;
+  dir.Put("korvale.in", "4 5\r\n");
+  judge::Options options;
+  options.signal_after_write = SIGINT;
+  options.after_write_to = 3;  // the answer file: the first handle after the standard ones
+  const judge::Outcome run = judge::Run(kSolver, dir, options);
+  if (!run.traced) GTEST_SKIP() << "no tracer can hold the program here";
+  EXPECT_EQ(run.signal, 0);
+  EXPECT_EQ(run.status, 255);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(dir.Get("korvale.out"), "2\r\n1 2\r\n");
 }
 #endif
 
@@ -186,48 +246,15 @@ TEST(SolverRun, NamesMeetWithoutRegardToLetterCase) {
 #endif
 }
 
-#ifndef _WIN32
-// POSIX only: SIGINT while the solver waits on a FIFO. On Windows the break
-// is typed on the console (tests/console_break).
-TEST(SolverRun, KeyboardBreakEndsWithStatus255AndNoMessage) {
-  judge::Dir dir;
-  ASSERT_EQ(mkfifo(dir.At("korvale.in").c_str(), 0600), 0);
-  judge::Options options;
-  options.signal_when_blocked = SIGINT;
-  const judge::Outcome run = judge::Run(kSolver, dir, options);
-  EXPECT_EQ(run.signal, 0);
-  EXPECT_EQ(run.status, 255);
-  EXPECT_EQ(run.out, "");
-  EXPECT_EQ(dir.Get("korvale.out"), "");
-}
-#endif
-
-TEST(SolverRun, BrokenOrClosedStandardOutputNeverKillsIt) {
-  for (const judge::Output to : {judge::Output::kBrokenPipe, judge::Output::kClosed, judge::Output::kDevFull}) {
-    judge::Dir dir;
-    judge::Options options;
-    options.stdout_to = to;
-    const judge::Outcome run = judge::Run(kSolver, dir, options);
-    EXPECT_EQ(run.signal, 0);
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(dir.Get("korvale.out"), "");
-  }
-  // With standard output closed, the answer file does not take its place.
-  judge::Dir dir;
-  dir.Put("korvale.in", "x\r\n");
-  judge::Options options;
-  options.stdout_to = judge::Output::kClosed;
-  EXPECT_EQ(judge::Run(kSolver, dir, options).status, 106);
-  EXPECT_EQ(dir.Get("korvale.out"), "");
-}
-
-// Runs solver_stdio in an empty directory with `task` on standard input.
+// Runs solver_stdio in an empty directory with `task` on standard input
+// (nullptr: standard input closed).
 judge::Outcome RunStdio(const judge::Dir& dir, const char* task) {
   judge::Dir input;
-  input.Put("task", task);
+  input.Put("task", task != nullptr ? task : "");
   const std::string task_path = input.At("task");
   judge::Options options;
   options.stdin_path = task_path.c_str();
+  options.stdin_closed = task == nullptr;
   return judge::Run(SOLVER_STDIO_PATH, dir, options);
 }
 
@@ -241,11 +268,27 @@ TEST(SolverStdioRun, TaskOnStandardInputAnswerOnStandardOutput) {
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(dir.Listing(), "") << "no file is made";
   }
-  judge::Dir dir;
-  const judge::Outcome run = RunStdio(dir, "2 5\r\n");
-  EXPECT_EQ(run.status, 200);
-  EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "Runtime error 200 at 0001:019C.\r\n");
+}
+
+TEST(SolverStdioRun, FailuresEndWithTheirRuntimeErrorOnStandardError) {
+  struct Case {
+    const char* task;  // nullptr: standard input closed
+    const char* message;
+    int status;
+  };
+  const Case cases[] = {
+      {"2 5\r\n", "Runtime error 200 at 0001:019C.\r\n", 200},
+      // A closed standard input refuses the read as an invalid handle.
+      {nullptr, "Runtime error 006 at 0000:006A.\r\n", 6},
+  };
+  for (const Case& c : cases) {
+    judge::Dir dir;
+    const judge::Outcome run = RunStdio(dir, c.task);
+    const char* what = c.task != nullptr ? c.task : "(closed)";
+    EXPECT_EQ(run.status, c.status) << what;
+    EXPECT_EQ(run.out, "") << what;
+    EXPECT_EQ(run.err, c.message) << what;
+  }
 }
 
 }  // namespace

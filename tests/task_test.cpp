@@ -1,0 +1,159 @@
+// What both programs share: the byte source and its separator scan, the
+// hexadecimal words of the failure locations, and the POSIX host's DOS codes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "task/byte_source.h"
+#include "task/host.h"
+#ifndef _WIN32
+#include "task/posix.h"
+#endif
+#include "task/task.h"
+
+namespace {
+
+using namespace std::string_literals;
+using task::Separators;
+
+TEST(CountSeparators, RunsStopAtTheirFirstOtherByteWhereverItFalls) {
+  struct Case {
+    Separators rule;
+    std::string pattern;     // repeated to make the run
+    std::vector<int> stops;  // bytes that end it; -1: the end of the bytes
+  };
+  const Case cases[] = {
+      {Separators::kControlAndSpace, " ", {26, 33, '7', 0x80, 0xFF, -1}},
+      {Separators::kControlAndSpace, "\t", {26, 33, -1}},
+      {Separators::kControlAndSpace, "\0"s, {26, 33, 0xFF, -1}},
+      {Separators::kControlAndSpace, "\x1f\x0c\r\n", {26, 33, -1}},
+      {Separators::kWhiteSpace, " ", {0, 11, 12, 27, 33, '7', 0x80, 0xFF, -1}},
+      {Separators::kWhiteSpace, "\t", {0, 12, 33, -1}},
+      {Separators::kWhiteSpace, "\r\n", {0, 12, 33, -1}},
+      {Separators::kWhiteSpace, "\x1a", {0, 25, 27, -1}},
+      {Separators::kWhiteSpace, "\t\t\r\n", {0, 8, 11, 14, 31, -1}},
+  };
+  // Runs of every length around the whole blocks that are tested at once.
+  // Separators lie past the end too: counting them would show a read beyond
+  // it.
+  for (const Case& c : cases) {
+    for (size_t run = 0; run <= 300; ++run) {
+      for (const int stop : c.stops) {
+        std::string bytes;
+        while (bytes.size() < run) bytes += c.pattern;
+        bytes.resize(run);
+        if (stop >= 0) bytes += static_cast<char>(stop);
+        const size_t length = bytes.size();
+        bytes += c.pattern + c.pattern + c.pattern + c.pattern + c.pattern;
+        ASSERT_EQ(task::CountSeparators(reinterpret_cast<const uint8_t*>(bytes.data()), length, c.rule), run)
+            << "rule " << static_cast<int>(c.rule) << " run " << run << " stop " << stop;
+      }
+    }
+  }
+}
+
+TEST(IsSeparator, EachRuleHasItsOwnBytes) {
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    const auto b = static_cast<uint8_t>(byte);
+    EXPECT_EQ(task::IsSeparator(b, Separators::kControlAndSpace), byte <= 32 && byte != 26) << byte;
+    EXPECT_EQ(task::IsSeparator(b, Separators::kWhiteSpace),
+              byte == 9 || byte == 10 || byte == 13 || byte == 26 || byte == 32)
+        << byte;
+  }
+}
+
+// A source that gives `bytes` two at a time, then refuses with code 30.
+struct Refusing {
+  std::string bytes;
+  size_t at = 0;
+  int fills = 0;
+};
+
+int64_t FillThenRefuse(void* source, uint8_t* out, size_t room, uint8_t* code) {
+  auto* refusing = static_cast<Refusing*>(source);
+  ++refusing->fills;
+  const size_t n = std::min({room, size_t{2}, refusing->bytes.size() - refusing->at});
+  if (n == 0) {
+    *code = 30;
+    return -1;
+  }
+  std::copy_n(refusing->bytes.data() + refusing->at, n, out);
+  refusing->at += n;
+  return static_cast<int64_t>(n);
+}
+
+TEST(ByteSource, ARefusedReadEndsTheBytesForGoodWithItsCode) {
+  Refusing refusing{"  7"};
+  uint8_t buffer[8];
+  task::ByteSource in{FillThenRefuse, &refusing, buffer, sizeof buffer};
+  uint8_t byte = 0;
+  ASSERT_TRUE(task::SkipSeparators(in, Separators::kWhiteSpace, &byte));
+  EXPECT_EQ(byte, '7');
+  ++in.next;
+  EXPECT_FALSE(task::PeekByte(in, &byte));
+  EXPECT_EQ(in.refusal, 30);
+  const int fills = refusing.fills;
+  EXPECT_FALSE(task::SkipSeparators(in, Separators::kWhiteSpace, &byte));
+  EXPECT_EQ(refusing.fills, fills) << "no read after the refusal";
+}
+
+TEST(PutHexWord, FourUpperCaseDigits) {
+  const std::pair<uint16_t, const char*> cases[] = {{0, "0000"}, {0x019C, "019C"}, {0xE1E, "0E1E"}, {0xFFFF, "FFFF"}};
+  for (const auto& c : cases) {
+    char text[4];
+    task::PutHexWord(c.first, text);
+    EXPECT_EQ(std::string(text, 4), c.second);
+  }
+}
+
+#ifndef _WIN32
+// The POSIX host form's table; the Windows one is tested in win32_errors_test.
+TEST(DosErrorCode, EveryHostErrorHasItsCode) {
+  using posix::Request;
+  struct Case {
+    int host_errno;
+    Request request;
+    uint8_t code;
+  };
+  const Case cases[] = {
+      {ENOENT, Request::kOpen, host::kDosFileNotFound},
+      {ENOTDIR, Request::kOpen, host::kDosPathNotFound},
+      {ENAMETOOLONG, Request::kOpen, host::kDosPathNotFound},
+      {ELOOP, Request::kOpen, host::kDosPathNotFound},
+      {EMFILE, Request::kOpen, host::kDosNoHandle},
+      {ENFILE, Request::kOpen, host::kDosNoHandle},
+      {EACCES, Request::kOpen, host::kDosAccessDenied},
+      {EPERM, Request::kOpen, host::kDosAccessDenied},
+      {EISDIR, Request::kRead, host::kDosAccessDenied},
+      {EROFS, Request::kOpen, host::kDosAccessDenied},
+      {EBADF, Request::kWrite, host::kDosInvalidHandle},
+      {ENOMEM, Request::kOpen, host::kDosNoMemory},
+      {EINVAL, Request::kRead, host::kDosInvalidAccess},
+      {ETXTBSY, Request::kOpen, host::kDosSharingViolation},
+      {EBUSY, Request::kOpen, host::kDosSharingViolation},
+      {EAGAIN, Request::kRead, host::kDosSharingViolation},
+      // The device faults: of the request that met them.
+      {EIO, Request::kRead, host::kDosReadFault},
+      {EIO, Request::kWrite, host::kDosWriteFault},
+      {EIO, Request::kClose, host::kDosGeneralFailure},
+      {EPIPE, Request::kWrite, host::kDosWriteFault},
+      {EFBIG, Request::kWrite, host::kDosWriteFault},
+      {ENOSPC, Request::kWrite, host::kDosWriteFault},
+      {EDQUOT, Request::kClose, host::kDosGeneralFailure},
+      {ENXIO, Request::kOpen, host::kDosGeneralFailure},
+      {EOVERFLOW, Request::kRead, host::kDosGeneralFailure},
+      {0, Request::kOpen, host::kDosGeneralFailure},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(posix::DosErrorCode(c.host_errno, c.request), c.code)
+        << "errno " << c.host_errno << " request " << static_cast<int>(c.request);
+  }
+  for (const int no_room : {ENOSPC, EDQUOT, EFBIG}) EXPECT_TRUE(posix::IsNoRoom(no_room)) << no_room;
+  for (const int other : {EIO, EPIPE, EBADF, 0}) EXPECT_FALSE(posix::IsNoRoom(other)) << other;
+}
+#endif
+
+}  // namespace
