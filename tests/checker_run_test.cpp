@@ -446,7 +446,13 @@ TEST(CheckerRun, JudgingRunsAtOnceInSeparateDirectories) {
       {"3 5\r\n", "4\r\n1 5\r\n", kRejected + "Out of range solution\r\n"},
       {"3 5\r\n", "4\r\n2 2\r\n", kRejected + "Invalid solution\r\n"},
   };
+#ifdef _WIN32
+  // Wine fails a program's start now and then (internal error 1359) when
+  // many start at once from one process.
+  constexpr size_t kThreads = 4;
+#else
   constexpr size_t kThreads = 16;
+#endif
   constexpr size_t kRounds = 3;
   // One line per run whose verdict or status is not the expected one.
   std::vector<std::string> wrong(kThreads);

@@ -157,7 +157,7 @@ bool Dir::Has(const std::string& name) const {
   return lstat(At(name).c_str(), &st) == 0;
 }
 
-std::string Dir::Listing() const {
+std::vector<std::string> Dir::Names() const {
   std::vector<std::string> names;
   if (DIR* d = opendir(path_.c_str())) {
     // cppcheck-suppress readdirCalled ; readdir_r is deprecated, and each thread reads a stream of its own
@@ -167,10 +167,7 @@ std::string Dir::Listing() const {
     }
     closedir(d);
   }
-  std::sort(names.begin(), names.end());
-  std::string joined;
-  for (const std::string& name : names) joined += (joined.empty() ? "" : " ") + name;
-  return joined;
+  return names;
 }
 
 Outcome Run(const std::string& program, const Dir& dir, const Options& options) {

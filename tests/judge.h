@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 namespace judge {
 
@@ -39,6 +40,10 @@ class Dir {
   std::string Listing() const;
 
  private:
+  // The names of the directory's entries but "." and "..", in no order:
+  // the host's own part of Listing.
+  std::vector<std::string> Names() const;
+
   std::string path_;
 };
 

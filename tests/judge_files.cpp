@@ -1,5 +1,6 @@
 // What both forms of the judge share: a run's files written and read back
-// byte for byte, through the standard library.
+// byte for byte through the standard library, and the directory's listing.
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -19,6 +20,14 @@ std::string Dir::Get(const std::string& name) const {
   std::ostringstream bytes;
   bytes << file.rdbuf();
   return bytes.str();
+}
+
+std::string Dir::Listing() const {
+  std::vector<std::string> names = Names();
+  std::sort(names.begin(), names.end());
+  std::string joined;
+  for (const std::string& name : names) joined += (joined.empty() ? "" : " ") + name;
+  return joined;
 }
 
 }  // namespace judge

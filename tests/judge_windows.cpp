@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -109,7 +110,7 @@ void Dir::Plant(const std::string& name, Entry entry, const std::string& bytes) 
   throw std::runtime_error("Windows has no FIFO or symbolic link to put at " + name);
 }
 
-std::string Dir::Listing() const {
+std::vector<std::string> Dir::Names() const {
   std::vector<std::string> names;
   WIN32_FIND_DATAA entry;
   const HANDLE find = FindFirstFileA((path_ + "\\*").c_str(), &entry);
@@ -120,10 +121,7 @@ std::string Dir::Listing() const {
     } while (FindNextFileA(find, &entry));
     FindClose(find);
   }
-  std::sort(names.begin(), names.end());
-  std::string joined;
-  for (const std::string& name : names) joined += (joined.empty() ? "" : " ") + name;
-  return joined;
+  return names;
 }
 
 Outcome Run(const std::string& program, const Dir& dir, const Options& options) {
@@ -193,25 +191,38 @@ Outcome Run(const std::string& program, const Dir& dir, const Options& options) 
   }
   environment.append(2, '\0');
 
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = in != nullptr ? Inheritable(in) : nullptr;
-  startup.hStdOutput = out != nullptr ? Inheritable(out) : nullptr;
-  startup.hStdError = Inheritable(err_write);
-  PROCESS_INFORMATION process{};
   std::vector<char> command(line.begin(), line.end());
   command.push_back('\0');
-  const BOOL started = CreateProcessA(program.c_str(), command.data(), nullptr, nullptr, TRUE, 0,
-                                      environment.data(), dir.path().c_str(), &startup, &process);
-  if (in != nullptr) CloseHandle(in);
-  if (out != nullptr) CloseHandle(out);
-  if (out != out_write) CloseHandle(out_write);
-  CloseHandle(err_write);
+  PROCESS_INFORMATION process{};
+  BOOL started = FALSE;
+  DWORD start_error = 0;
+  {
+    // One start at a time: a program inherits every handle that is
+    // inheritable while it starts, so the ends meant for a program that
+    // another thread starts meanwhile would stay open in this one, and its
+    // judge would wait for their end as long as this program lives. (Wine
+    // is known to leave a program hung at its start when several start at
+    // once from one process.)
+    static std::mutex starting;
+    const std::lock_guard<std::mutex> hold(starting);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = in != nullptr ? Inheritable(in) : nullptr;
+    startup.hStdOutput = out != nullptr ? Inheritable(out) : nullptr;
+    startup.hStdError = Inheritable(err_write);
+    started = CreateProcessA(program.c_str(), command.data(), nullptr, nullptr, TRUE, 0, environment.data(),
+                             dir.path().c_str(), &startup, &process);
+    start_error = started ? 0 : GetLastError();
+    if (in != nullptr) CloseHandle(in);
+    if (out != nullptr) CloseHandle(out);
+    if (out != out_write) CloseHandle(out_write);
+    CloseHandle(err_write);
+  }
   if (!started) {
     if (out_read != nullptr) CloseHandle(out_read);
     CloseHandle(err_read);
-    throw std::runtime_error("CreateProcess failed for " + program);
+    throw std::runtime_error("CreateProcess failed for " + program + ": error " + std::to_string(start_error));
   }
   CloseHandle(process.hThread);
 
