@@ -32,9 +32,10 @@ constexpr size_t kNameLimit = 64;
 
 // The files are read through one buffer: the checker reads one file at a time.
 // A huge file then costs few system calls, and the bytes still arrive in file
-// order.
+// order. Aligned to a page, so that the host copies into whole pages and the
+// scan's vector loads never straddle two cache lines.
 constexpr size_t kReadBufferSize = size_t{128} * 1024;
-uint8_t read_buffer[kReadBufferSize];
+alignas(4096) uint8_t read_buffer[kReadBufferSize];
 Handle read_handle = host::kNoHandle;
 
 // Standard output is written in pieces of at most this many bytes, one write

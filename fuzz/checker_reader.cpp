@@ -54,7 +54,9 @@ std::vector<uint32_t> ReadTokens(const uint8_t* data, size_t size, bool fails_at
       break;
     }
     size_t stop = start;
-    while (stop < size && !task::IsSeparator(data[stop], checker::kSeparators) && stop - start < checker::kTokenLimit) ++stop;
+    while (stop < size && !task::IsSeparator(data[stop], checker::kSeparators) && stop - start < checker::kTokenLimit) {
+      ++stop;
+    }
     Require(token.length == stop - start && std::memcmp(token.chars, data + start, token.length) == 0);
     const bool cut = stop - start == checker::kTokenLimit;
     at = stop < size && !cut ? stop + 1 : stop;

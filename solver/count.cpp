@@ -31,6 +31,7 @@ bool FloorDiv(int64_t dividend, int64_t divisor, int64_t* result) {
 
 // The ceiling likewise, for a divisor that is never 0.
 int64_t CeilDiv(int64_t dividend, int64_t divisor) {
+  // NOLINTNEXTLINE(clang-analyzer-core.DivideZero): its one caller divides by Bq = F(N-1), at least 1
   const int64_t quotient = dividend / divisor;
   return dividend % divisor != 0 && dividend > 0 ? quotient + 1 : quotient;
 }

@@ -13,7 +13,9 @@ namespace {
 
 // The task file is read through a buffer larger than the classic 128 bytes,
 // so that a huge file costs few system calls; the bytes still arrive in file
-// order, so nothing outside can tell.
+// order, so nothing outside can tell. The buffer is aligned to a page, so
+// that the host copies into whole pages and the scan's vector loads never
+// straddle two cache lines.
 constexpr size_t kInputBufferSize = size_t{128} * 1024;
 // Answer bytes wait in a 128-byte buffer and reach the file when it fills or
 // at the close: every answer is shorter, so it is one write at the close.
@@ -22,7 +24,7 @@ constexpr size_t kOutputBufferSize = 128;
 // The run-time's divide-error hook, which has a place of its own.
 constexpr Location kAtDivideTrap{0x0002, 0x0000};
 
-uint8_t input_buffer[kInputBufferSize];
+alignas(4096) uint8_t input_buffer[kInputBufferSize];
 uint8_t output_buffer[kOutputBufferSize];
 
 // Handles and the count of waiting answer bytes are read by the end hooks,
@@ -82,7 +84,7 @@ void CloseOutputHandle() {
   if (output_handle < 0) return;
   FlushOutput();
   host::Refusal refusal;
-  if (!host::Close(output_handle, &refusal)) Store(refusal.no_room ? kErrorDiskFull : refusal.code);
+  if (!host::Close(output_handle, &refusal)) Store(refusal.no_room ? kErrorDiskFull : int16_t{refusal.code});
   output_handle = host::kNoHandle;
 }
 

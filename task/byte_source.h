@@ -36,6 +36,10 @@ enum class Separators {
 
 bool IsSeparator(uint8_t byte, Separators rule);
 
+// The scan tests whole blocks of this many bytes at once, then the bytes of
+// the block that ends the run one by one.
+inline constexpr size_t kScanBlock = 1024;
+
 // How many of the `length` bytes at `bytes` are separators before the first
 // other byte.
 size_t CountSeparators(const uint8_t* bytes, size_t length, Separators rule);

@@ -1,6 +1,6 @@
 // The host layer's POSIX form (Linux): handles are file descriptors, the
 // keyboard break is SIGINT and the traps SIGFPE, the error numbers are errno
-// values translated by posix::DosErrorCode.
+// values translated by host_posix::DosErrorCode.
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -106,10 +106,22 @@ const char* Variant(const char* name, char (&room)[kEntryNameSize]) {
 
 // ---- Files ------------------------------------------------------------------
 
-Handle Refused(Refusal* refusal, int host_errno, posix::Request request) {
-  refusal->code = posix::DosErrorCode(host_errno, request);
-  refusal->no_room = posix::IsNoRoom(host_errno);
+Handle Refused(Refusal* refusal, int host_errno, host_posix::Request request) {
+  refusal->code = host_posix::DosErrorCode(host_errno, request);
+  refusal->no_room = host_posix::IsNoRoom(host_errno);
   return kNoHandle;
+}
+
+// A read or write, made again while a signal cuts it short before it moves
+// a byte; the count moved, or -1 with the refusal.
+template <typename Move>
+int64_t Repeated(Move move, Refusal* refusal, host_posix::Request request) {
+  ssize_t moved = 0;
+  do {
+    moved = move();
+  } while (moved < 0 && errno == EINTR);
+  if (moved < 0) Refused(refusal, errno, request);
+  return moved;
 }
 
 // ---- Breaks -----------------------------------------------------------------
@@ -156,7 +168,7 @@ Handle OpenExisting(const char* name, Refusal* refusal) {
     fd = entry != name ? open(entry, O_RDONLY | O_CLOEXEC) : -1;
     if (entry == name) errno = ENOENT;
   }
-  if (fd < 0) return Refused(refusal, errno, posix::Request::kOpen);
+  if (fd < 0) return Refused(refusal, errno, host_posix::Request::kOpen);
   struct stat st;
   if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     close(fd);
@@ -172,32 +184,22 @@ Handle CreateOrTruncate(const char* name, Refusal* refusal) {
     char room[kEntryNameSize];
     fd = open(Variant(name, room), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   }
-  if (fd < 0) return Refused(refusal, errno, posix::Request::kOpen);
+  if (fd < 0) return Refused(refusal, errno, host_posix::Request::kOpen);
   return fd;
 }
 
 int64_t Read(Handle handle, uint8_t* bytes, size_t room, Refusal* refusal) {
-  ssize_t got = 0;
-  do {
-    got = read(handle, bytes, room);
-  } while (got < 0 && errno == EINTR);
-  if (got < 0) Refused(refusal, errno, posix::Request::kRead);
-  return got;
+  return Repeated([&] { return read(handle, bytes, room); }, refusal, host_posix::Request::kRead);
 }
 
 int64_t Write(Handle handle, const uint8_t* bytes, size_t count, Refusal* refusal) {
-  ssize_t put = 0;
-  do {
-    put = write(handle, bytes, count);
-  } while (put < 0 && errno == EINTR);
-  if (put < 0) Refused(refusal, errno, posix::Request::kWrite);
-  return put;
+  return Repeated([&] { return write(handle, bytes, count); }, refusal, host_posix::Request::kWrite);
 }
 
 bool Close(Handle handle, Refusal* refusal) {
   // After EINTR the descriptor is closed all the same (Linux).
   if (close(handle) == 0 || errno == EINTR) return true;
-  Refused(refusal, errno, posix::Request::kClose);
+  Refused(refusal, errno, host_posix::Request::kClose);
   return false;
 }
 
@@ -206,7 +208,7 @@ bool ReplaceFile(const char* entry, const Piece* pieces, size_t count) {
   // number and an attempt number.
   char temporary[kEntryNameSize];
   size_t stem = 0;
-  for (; entry[stem] != '\0' && stem < 200; ++stem) temporary[stem] = entry[stem];
+  for (; stem < 200 && entry[stem] != '\0'; ++stem) temporary[stem] = entry[stem];
   temporary[stem++] = '.';
   stem += task::PutDecimal(static_cast<uint64_t>(getpid()), temporary + stem);
   temporary[stem++] = '.';
@@ -258,17 +260,18 @@ unsigned GuardStandardHandles() {
 }
 
 const char* ProgramPath(const char* argv0) {
-  const auto* executed = reinterpret_cast<const char*>(getauxval(AT_EXECFN));
+  // The auxiliary vector gives the string's address as an integer.
+  const auto* executed = reinterpret_cast<const char*>(getauxval(AT_EXECFN));  // NOLINT(performance-no-int-to-ptr)
   return executed != nullptr ? executed : argv0;
 }
 
 void InstallEnds(EndHook on_break, EndHook on_trap) {
   break_hook = on_break;
   trap_hook = on_trap;
-  posix::SetSignal(SIGINT, OnBreakSignal, kEndSignals, std::size(kEndSignals));
-  posix::SetSignal(SIGFPE, OnTrapSignal, kEndSignals, std::size(kEndSignals));
-  posix::SetSignal(SIGPIPE, SIG_IGN);
-  posix::SetSignal(SIGXFSZ, SIG_IGN);
+  host_posix::SetSignal(SIGINT, OnBreakSignal, kEndSignals, std::size(kEndSignals));
+  host_posix::SetSignal(SIGFPE, OnTrapSignal, kEndSignals, std::size(kEndSignals));
+  host_posix::SetSignal(SIGPIPE, SIG_IGN);
+  host_posix::SetSignal(SIGXFSZ, SIG_IGN);
 }
 
 void HoldBreaks() {

@@ -6,7 +6,7 @@
 
 #include "task/host.h"
 
-namespace posix {
+namespace host_posix {
 
 uint8_t DosErrorCode(int host_errno, Request request) {
   switch (host_errno) {
@@ -64,4 +64,4 @@ void SetSignal(int signal, void (*handler)(int), const int* masked, size_t count
   sigaction(signal, &action, nullptr);
 }
 
-}  // namespace posix
+}  // namespace host_posix

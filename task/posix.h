@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace posix {
+namespace host_posix {
 
 // The request that met an error: EIO is a write fault or a read fault.
 enum class Request { kOpen, kRead, kWrite, kClose };
@@ -22,4 +22,4 @@ bool IsNoRoom(int host_errno);
 // the `count` signals of `masked` held back while it runs.
 void SetSignal(int signal, void (*handler)(int), const int* masked = nullptr, size_t count = 0);
 
-}  // namespace posix
+}  // namespace host_posix

@@ -1,13 +1,18 @@
-// The checker's number reader, token by token, and the texts it writes.
+// The checker's number reader, token by token, the texts it writes, and the
+// floating-point end that other code calls.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "checker/console.h"
 #include "checker/tokens.h"
 #include "task/byte_source.h"
+#include "tests/judge.h"
 
 namespace {
 
@@ -129,5 +134,25 @@ TEST(ReportFailure, MessageIsCutTo80Characters) {
     EXPECT_EQ(std::string(line, checker::FormatReport(c.text, c.name.c_str(), c.code, line)), c.line);
   }
 }
+
+#ifndef _WIN32
+// POSIX only: a Windows death test runs its statement in a fresh process,
+// in a directory of its own, and names the program by GetModuleFileName;
+// there the end-to-end runs of the checker show the floating-point end.
+// Called, not trapped: the same bytes and status as the trap's end.
+TEST(FloatingPointEndDeathTest, EndsAsTheTrapDoes) {
+  judge::Dir dir;
+  EXPECT_EXIT(
+      {
+        if (chdir(dir.path().c_str()) != 0) std::_Exit(1);
+        checker::InstallRunTime("checker");
+        checker::FloatingPointEnd();
+      },
+      testing::ExitedWithCode(3),
+      "^Process Terminated By Floating Point Exception\r\nRuntime Error - ERRORINF\\.\\$\\$\\$ Created\r\n$");
+  EXPECT_EQ(dir.Get("ERRORINF.$$$"), "0E1C/0000:00A9 0003\r\nchecker\r\n\x1a");
+  EXPECT_EQ(dir.Listing(), "ERRORINF.$$$");
+}
+#endif
 
 }  // namespace

@@ -109,6 +109,8 @@ TEST(CheckerRun, NamesMeetWithoutRegardToLetterCase) {
 }
 
 using judge::Entry;
+using judge::Options;
+using judge::Output;
 
 struct FailureCase {
   Entry task;
@@ -120,26 +122,6 @@ struct FailureCase {
   int status;
   std::string first_line;  // of "ERRORINF.$$$"
 };
-
-judge::Options StdoutTo(judge::Output to) {
-  judge::Options options;
-  options.stdout_to = to;
-  return options;
-}
-
-#ifndef _WIN32
-judge::Options SignalWhenBlocked(int signal) {
-  judge::Options options;
-  options.signal_when_blocked = signal;
-  return options;
-}
-#endif
-
-judge::Options CalledBy(const char* argv0) {
-  judge::Options options;
-  options.argv0 = argv0;
-  return options;
-}
 
 TEST(CheckerRun, FailuresEndWithReportNoticeAndDiagnosticFile) {
   const std::string fp_end = kFloatingPointLine + kNotice;
@@ -154,8 +136,8 @@ TEST(CheckerRun, FailuresEndWithReportNoticeAndDiagnosticFile) {
 #endif
       // The diagnostic file names the program by the path it was started
       // from, whatever its caller called it.
-      {Entry::kMissing, "", Entry::kFile, CalledBy("somebody-else"), "OpenRead : Korvale.IN. Dos Error Code 2\r\n",
-       kNotice, 163, "0E1E/0002:00C4 00A3"},
+      {Entry::kMissing, "", Entry::kFile, Options().CalledBy("somebody-else"),
+       "OpenRead : Korvale.IN. Dos Error Code 2\r\n", kNotice, 163, "0E1E/0002:00C4 00A3"},
       {Entry::kMissing, "", Entry::kFile, {}, "OpenRead : Korvale.IN. Dos Error Code 2\r\n", kNotice, 163,
        "0E1E/0002:00C4 00A3"},
       {Entry::kDirectory, "", Entry::kFile, {}, "OpenRead : Korvale.IN. Dos Error Code 5\r\n", kNotice, 163,
@@ -171,17 +153,17 @@ TEST(CheckerRun, FailuresEndWithReportNoticeAndDiagnosticFile) {
 #ifndef _WIN32
       // POSIX only, signals while the checker waits on a FIFO (on Windows
       // the break is typed on the console: tests/console_break).
-      {Entry::kFifo, "", Entry::kFile, SignalWhenBlocked(SIGINT), "", kBreakLine + kNotice, 3,
+      {Entry::kFifo, "", Entry::kFile, Options().SignalWhenBlocked(SIGINT), "", kBreakLine + kNotice, 3,
        "0E1C/0000:0057 0003"},
-      {Entry::kFifo, "", Entry::kFile, SignalWhenBlocked(SIGFPE), "", fp_end, 3, "0E1C/0000:00A9 0003"},
+      {Entry::kFifo, "", Entry::kFile, Options().SignalWhenBlocked(SIGFPE), "", fp_end, 3, "0E1C/0000:00A9 0003"},
 #endif
       // A refused write of the verdict; nothing of it or of the report can
       // arrive. On Windows under Wine the full device is a full disk.
-      {Entry::kFile, "4 5\r\n", Entry::kFile, StdoutTo(judge::Output::kDevFull), "", kNotice, 166,
+      {Entry::kFile, "4 5\r\n", Entry::kFile, Options().StdoutTo(Output::kDevFull), "", kNotice, 166,
        "0E1E/0002:0213 00A6"},
-      {Entry::kFile, "4 5\r\n", Entry::kFile, StdoutTo(judge::Output::kBrokenPipe), "", kNotice, 166,
+      {Entry::kFile, "4 5\r\n", Entry::kFile, Options().StdoutTo(Output::kBrokenPipe), "", kNotice, 166,
        "0E1E/0002:0213 00A6"},
-      {Entry::kFile, "4 5\r\n", Entry::kFile, StdoutTo(judge::Output::kClosed), "", kNotice, 166,
+      {Entry::kFile, "4 5\r\n", Entry::kFile, Options().StdoutTo(Output::kClosed), "", kNotice, 166,
        "0E1E/0002:01E8 00A6"},
   };
   for (const FailureCase& c : cases) {
@@ -265,6 +247,19 @@ TEST(CheckerRun, OnlyTheFirstOfTwoEndsRuns) {
   EXPECT_EQ(ErrorEntries(dir), 1);
 }
 
+// A break before any file was looked up: its end finds a diagnostic file
+// of another letter case on its own and replaces it.
+TEST(CheckerRun, ABreaksEndFindsTheDiagnosticFileOfAnotherCase) {
+  judge::Dir dir;
+  dir.Plant(task::kCheckerTaskName, Entry::kFifo);
+  dir.Put("errorinf.$$$", "stale");
+  const judge::Outcome run = judge::Run(kChecker, dir, Options().SignalWhenBlocked(SIGINT));
+  EXPECT_EQ(run.status, 3);
+  EXPECT_EQ(run.err, kBreakLine + kNotice);
+  EXPECT_EQ(dir.Listing(), "Korvale.IN errorinf.$$$");
+  EXPECT_EQ(dir.Get("errorinf.$$$"), ErrorFile("0E1C/0000:0057 0003"));
+}
+
 // Under a file-size limit a write is refused, never the end of the run: a
 // verdict on a regular file that may not grow is a refused WrBin, and the
 // diagnostic file that cannot be written leaves nothing behind.
@@ -278,8 +273,8 @@ TEST(CheckerRun, FileSizeLimitRefusesWrites) {
   judge::Dir elsewhere;
   const std::string out_file = elsewhere.At("out");
   const Case cases[] = {
-      {true, judge::Output::kFile, "", 166},
-      {false, judge::Output::kCapture, "OpenRead : Korvale.IN. Dos Error Code 2\r\n", 163},
+      {true, Output::kFile, "", 166},
+      {false, Output::kCapture, "OpenRead : Korvale.IN. Dos Error Code 2\r\n", 163},
   };
   for (const Case& c : cases) {
     judge::Dir dir;
@@ -292,7 +287,7 @@ TEST(CheckerRun, FileSizeLimitRefusesWrites) {
     const judge::Outcome run = judge::Run(kChecker, dir, options);
     EXPECT_EQ(run.signal, 0) << c.status;
     EXPECT_EQ(run.status, c.status);
-    EXPECT_EQ(c.stdout_to == judge::Output::kFile ? elsewhere.Get("out") : run.out, c.out);
+    EXPECT_EQ(c.stdout_to == Output::kFile ? elsewhere.Get("out") : run.out, c.out);
     EXPECT_EQ(run.err, kNotice);
     EXPECT_EQ(ErrorEntries(dir), 0);
   }
@@ -407,7 +402,7 @@ TEST(CheckerRun, RunsAfterAnAbnormalEndReplaceWhatItLeft) {
   dir.Put(task::kSolverTaskName, "3 2147483647\r\n");
   ASSERT_EQ(judge::Run(kSolver, dir).status, 0);
   EXPECT_EQ(dir.Get(task::kSolverAnswerName), "2147483646\r\n1 2147483646\r\n");
-  EXPECT_EQ(judge::Run(kChecker, dir, StdoutTo(judge::Output::kClosed)).status, 166);
+  EXPECT_EQ(judge::Run(kChecker, dir, Options().StdoutTo(Output::kClosed)).status, 166);
   EXPECT_EQ(dir.Get("ERRORINF.$$$"), ErrorFile("0E1E/0002:01E8 00A6"));
 
   // N below 3: the solver's division fault empties the answer file, the

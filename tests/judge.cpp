@@ -69,11 +69,11 @@ constexpr int kNoTracer = 125;
 // Runs a child that asked to be traced to its end, letting its signals
 // through: sends options.signal_when_blocked once it blocks, and
 // options.signal_after_write the moment its first write to
-// options.after_write_to returns, before it runs on. Returns its wait
-// status.
-int TraceToEnd(pid_t pid, const std::string& program, const Options& options) {
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status)) return status;  // stopped after execve
+// options.after_write_to returns, before it runs on. Leaves its wait status
+// in `status`; false when the host lets no tracer hold it.
+bool TraceToEnd(pid_t pid, const std::string& program, const Options& options, int& status) {
+  if (waitpid(pid, &status, 0) != pid) return true;
+  if (!WIFSTOPPED(status)) return !(WIFEXITED(status) && WEXITSTATUS(status) == kNoTracer);
   ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
   bool blocked_sent = options.signal_when_blocked == 0;
   bool write_sent = false;
@@ -86,20 +86,25 @@ int TraceToEnd(pid_t pid, const std::string& program, const Options& options) {
     for (;;) {
       const pid_t got = waitpid(pid, &status, blocked_sent ? 0 : WNOHANG);
       if (got == pid) break;
-      if (got < 0 && errno != EINTR) return status;
+      if (got < 0 && errno != EINTR) return true;
       if (!blocked_sent && BlocksIn(pid, program)) {
         kill(pid, options.signal_when_blocked);
         blocked_sent = true;
       }
       if (!blocked_sent) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    if (!WIFSTOPPED(status)) return status;
+    if (!WIFSTOPPED(status)) return true;
     if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
       pass_on = WSTOPSIG(status);  // a signal on its way to the program
       continue;
     }
     __ptrace_syscall_info info{};
-    ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof info, &info);
+    if (ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof info, &info) < 0) {
+      // A kernel that cannot say which call stopped it: no use holding it.
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return false;
+    }
     if (info.op == PTRACE_SYSCALL_INFO_ENTRY) {
       call = info.entry.nr;
       handle = info.entry.args[0];
@@ -235,10 +240,11 @@ Outcome Run(const std::string& program, const Dir& dir, const Options& options) 
   close(out[1]);
   close(err[1]);
 
+  Outcome outcome;
   int status = 0;
   const bool traced = options.signal_after_write != 0;
   if (traced) {
-    status = TraceToEnd(pid, program, options);
+    outcome.traced = TraceToEnd(pid, program, options, status);
   } else if (options.signal_when_blocked != 0) {
     for (int i = 0; i < 1000 && !BlocksIn(pid, program); ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -246,7 +252,6 @@ Outcome Run(const std::string& program, const Dir& dir, const Options& options) 
     kill(pid, options.signal_when_blocked);
   }
 
-  Outcome outcome;
   pollfd fds[2] = {{options.stdout_to == Output::kBrokenPipe ? -1 : out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
   std::string* sinks[2] = {&outcome.out, &outcome.err};
   int open_pipes = options.stdout_to == Output::kBrokenPipe ? 1 : 2;
@@ -269,7 +274,6 @@ Outcome Run(const std::string& program, const Dir& dir, const Options& options) 
 
   while (!traced && waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  if (traced && WIFEXITED(status) && WEXITSTATUS(status) == kNoTracer) outcome.traced = false;
   if (WIFEXITED(status)) {
     outcome.status = WEXITSTATUS(status);
   } else if (WIFSIGNALED(status)) {

@@ -83,6 +83,13 @@ struct Options {
   // The environment, "NAME=value" entries ended by a nullptr (nullptr: an
   // empty one).
   const char* const* env = nullptr;
+
+  // One field set, for the rows of a table: Options().StdoutTo(...).
+  Options& StdoutTo(Output to) { return stdout_to = to, *this; }
+  Options& SignalWhenBlocked(int signal) { return signal_when_blocked = signal, *this; }
+  Options& OpenFileLimit(int limit) { return open_file_limit = limit, *this; }
+  Options& FileSizeLimit(long bytes) { return file_size_limit = bytes, *this; }
+  Options& CalledBy(const char* name) { return argv0 = name, *this; }
 };
 
 struct Outcome {

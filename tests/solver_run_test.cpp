@@ -16,6 +16,8 @@ namespace {
 const std::string kSolver = SOLVER_PATH;
 
 using judge::Entry;
+using judge::Options;
+using judge::Output;
 
 struct AnswerCase {
   const char* task;
@@ -48,33 +50,6 @@ TEST(SolverRun, WritesTheAnswerFile) {
     EXPECT_EQ(dir.Listing(), "korvale.in korvale.out") << c.task;
   }
 }
-
-judge::Options StdoutTo(judge::Output to) {
-  judge::Options options;
-  options.stdout_to = to;
-  return options;
-}
-
-#ifndef _WIN32
-// Options that only POSIX hosts have.
-judge::Options SignalWhenBlocked(int signal) {
-  judge::Options options;
-  options.signal_when_blocked = signal;
-  return options;
-}
-
-judge::Options OpenFileLimit(int limit) {
-  judge::Options options;
-  options.open_file_limit = limit;
-  return options;
-}
-
-judge::Options FileSizeLimit(long bytes) {
-  judge::Options options;
-  options.file_size_limit = bytes;
-  return options;
-}
-#endif
 
 struct FailureCase {
   const char* what;
@@ -112,9 +87,9 @@ TEST(SolverRun, FailuresEndWithTheirRuntimeError) {
        nullptr, nullptr},
       // The file-size limit takes the first 5 bytes; the rest is refused
       // for want of room, as on a full disk.
-      {"file-size limit", Entry::kFile, "4 5\r\n", Entry::kMissing, FileSizeLimit(5),
+      {"file-size limit", Entry::kFile, "4 5\r\n", Entry::kMissing, Options().FileSizeLimit(5),
        "Runtime error 101 at 0000:0129.\r\n", 101, "2\r\n1 ", nullptr},
-      {"file-size limit 0", Entry::kFile, "4 5\r\n", Entry::kMissing, FileSizeLimit(0),
+      {"file-size limit 0", Entry::kFile, "4 5\r\n", Entry::kMissing, Options().FileSizeLimit(0),
        "Runtime error 101 at 0000:0129.\r\n", 101, "", nullptr},
 #endif
       {"task file a directory", Entry::kDirectory, "", Entry::kMissing, {}, "Runtime error 005 at 0000:0043.\r\n",
@@ -135,22 +110,22 @@ TEST(SolverRun, FailuresEndWithTheirRuntimeError) {
       {"task file under a file", Entry::kUnderFile, "", Entry::kMissing, {},
        "Runtime error 003 at 0000:0043.\r\n", 3, "", "korvale.in korvale.out plain"},
       // The answer file takes the last handle; none is left for the task file.
-      {"one free handle", Entry::kFile, "4 5\r\n", Entry::kMissing, OpenFileLimit(4),
+      {"one free handle", Entry::kFile, "4 5\r\n", Entry::kMissing, Options().OpenFileLimit(4),
        "Runtime error 004 at 0000:0043.\r\n", 4, "", "korvale.in korvale.out"},
-      {"keyboard break", Entry::kFifo, "", Entry::kMissing, SignalWhenBlocked(SIGINT), "", 255, "", nullptr},
-      {"divide-error trap", Entry::kFifo, "", Entry::kMissing, SignalWhenBlocked(SIGFPE),
+      {"keyboard break", Entry::kFifo, "", Entry::kMissing, Options().SignalWhenBlocked(SIGINT), "", 255, "", nullptr},
+      {"divide-error trap", Entry::kFifo, "", Entry::kMissing, Options().SignalWhenBlocked(SIGFPE),
        "Runtime error 200 at 0002:0000.\r\n", 200, "", nullptr},
 #endif
       // Standard output broken, closed or full: the message is lost, the
       // status stays, and the answer file never takes its place.
-      {"broken standard output", Entry::kMissing, "", Entry::kMissing, StdoutTo(judge::Output::kBrokenPipe), "", 2,
+      {"broken standard output", Entry::kMissing, "", Entry::kMissing, Options().StdoutTo(Output::kBrokenPipe), "", 2,
        "", nullptr},
-      {"closed standard output", Entry::kMissing, "", Entry::kMissing, StdoutTo(judge::Output::kClosed), "", 2, "",
+      {"closed standard output", Entry::kMissing, "", Entry::kMissing, Options().StdoutTo(Output::kClosed), "", 2, "",
        nullptr},
-      {"full standard output", Entry::kMissing, "", Entry::kMissing, StdoutTo(judge::Output::kDevFull), "", 2, "",
+      {"full standard output", Entry::kMissing, "", Entry::kMissing, Options().StdoutTo(Output::kDevFull), "", 2, "",
        nullptr},
       {"closed standard output, malformed N", Entry::kFile, "x\r\n", Entry::kMissing,
-       StdoutTo(judge::Output::kClosed), "", 106, "", nullptr},
+       Options().StdoutTo(Output::kClosed), "", 106, "", nullptr},
   };
   for (const FailureCase& c : cases) {
     judge::Dir dir;
@@ -179,7 +154,7 @@ TEST(SolverRun, NoFreeHandleAtAllIsCode4) {
   // be created, and the task file is never opened.
   judge::Dir dir;
   dir.Put("korvale.in", "4 5\r\n");
-  const judge::Outcome run = judge::Run(kSolver, dir, OpenFileLimit(3));
+  const judge::Outcome run = judge::Run(kSolver, dir, Options().OpenFileLimit(3));
   EXPECT_EQ(run.status, 4);
   EXPECT_EQ(run.out, "Runtime error 004 at 0000:0025.\r\n");
   EXPECT_EQ(dir.Listing(), "korvale.in");

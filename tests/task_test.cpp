@@ -36,11 +36,16 @@ TEST(CountSeparators, RunsStopAtTheirFirstOtherByteWhereverItFalls) {
       {Separators::kWhiteSpace, "\x1a", {0, 25, 27, -1}},
       {Separators::kWhiteSpace, "\t\t\r\n", {0, 8, 11, 14, 31, -1}},
   };
-  // Runs of every length around the whole blocks that are tested at once.
-  // Separators lie past the end too: counting them would show a read beyond
-  // it.
+  // Runs of every short length and of the lengths around whole blocks,
+  // which are tested at once. Separators lie past the end too: counting them
+  // would show a read beyond it.
+  std::vector<size_t> runs;
+  for (size_t run = 0; run <= 300; ++run) runs.push_back(run);
+  for (size_t blocks = 1; blocks <= 3; ++blocks) {
+    for (size_t run = blocks * task::kScanBlock - 3; run <= blocks * task::kScanBlock + 3; ++run) runs.push_back(run);
+  }
   for (const Case& c : cases) {
-    for (size_t run = 0; run <= 300; ++run) {
+    for (const size_t run : runs) {
       for (const int stop : c.stops) {
         std::string bytes;
         while (bytes.size() < run) bytes += c.pattern;
@@ -112,7 +117,7 @@ TEST(PutHexWord, FourUpperCaseDigits) {
 #ifndef _WIN32
 // The POSIX host form's table; the Windows one is tested in win32_errors_test.
 TEST(DosErrorCode, EveryHostErrorHasItsCode) {
-  using posix::Request;
+  using host_posix::Request;
   struct Case {
     int host_errno;
     Request request;
@@ -148,11 +153,11 @@ TEST(DosErrorCode, EveryHostErrorHasItsCode) {
       {0, Request::kOpen, host::kDosGeneralFailure},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(posix::DosErrorCode(c.host_errno, c.request), c.code)
+    EXPECT_EQ(host_posix::DosErrorCode(c.host_errno, c.request), c.code)
         << "errno " << c.host_errno << " request " << static_cast<int>(c.request);
   }
-  for (const int no_room : {ENOSPC, EDQUOT, EFBIG}) EXPECT_TRUE(posix::IsNoRoom(no_room)) << no_room;
-  for (const int other : {EIO, EPIPE, EBADF, 0}) EXPECT_FALSE(posix::IsNoRoom(other)) << other;
+  for (const int no_room : {ENOSPC, EDQUOT, EFBIG}) EXPECT_TRUE(host_posix::IsNoRoom(no_room)) << no_room;
+  for (const int other : {EIO, EPIPE, EBADF, 0}) EXPECT_FALSE(host_posix::IsNoRoom(other)) << other;
 }
 #endif
 
