@@ -135,6 +135,10 @@ TEST(ReportFailure, MessageIsCutTo80Characters) {
   }
 }
 
+#ifndef _WIN32
+// POSIX only: a Windows death test runs its statement in a fresh process,
+// in a directory of its own, and names the program by GetModuleFileName;
+// there the end-to-end runs of the checker show the floating-point end.
 // Called, not trapped: the same bytes and status as the trap's end.
 TEST(FloatingPointEndDeathTest, EndsAsTheTrapDoes) {
   judge::Dir dir;
@@ -149,5 +153,6 @@ TEST(FloatingPointEndDeathTest, EndsAsTheTrapDoes) {
   EXPECT_EQ(dir.Get("ERRORINF.$$$"), "0E1C/0000:00A9 0003\r\nchecker\r\n\x1a");
   EXPECT_EQ(dir.Listing(), "ERRORINF.$$$");
 }
+#endif
 
 }  // namespace

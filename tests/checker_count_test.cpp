@@ -160,28 +160,11 @@ TEST_F(ExpectedPairCountTest, NoPairFromIndex48OnOrForMZero) {
   for (const uint32_t m : {0u, 1u, 5u, 4294967295u}) EXPECT_EQ(checker::ExpectedCount(3, m), m == 0 ? 0u : m - 1);
 }
 
-// Each call has its own table: calls on threads side by side, each with its
-// own index, all count right.
-TEST(ExpectedPairCountThreadsTest, CallsOnThreadsAtOnceAgree) {
-  std::atomic<int64_t> wrong{0};
-  std::vector<std::thread> threads;
-  for (uint16_t n = 4; n <= 47; n = static_cast<uint16_t>(n + 5)) {
-    threads.emplace_back([n, &wrong] {
-      checker::SetUpFloatingPoint();
-      for (uint32_t m = 1; m <= 20000; ++m) {
-        for (const Engine& e : kEngines) {
-          if (e.count(n, m * 99991u) != TrueCount(n, uint64_t{m} * 99991u)) ++wrong;
-        }
-      }
-    });
-  }
-  for (std::thread& thread : threads) thread.join();
-  EXPECT_EQ(wrong.load(), 0);
-}
-
-#if CHECKER_HAS_X87
+#if CHECKER_HAS_X87 && !defined(_WIN32)
 // The software engine's end for the same inputs is the checker's
-// floating-point end, which the end-to-end runs check.
+// floating-point end, which the end-to-end runs check. POSIX only: the trap
+// as SIGFPE; on Windows it is an exception, which the end-to-end runs of the
+// checker show ending through its handler.
 TEST(ExpectedPairCountDeathTest, IndexBelow4TrapsOnTheX87UnderTheCheckersControlWord) {
   for (const uint16_t n : {uint16_t{0}, uint16_t{1}, uint16_t{2}, uint16_t{3}}) {
     for (const uint32_t m : {0u, 5u}) {

@@ -10,6 +10,10 @@
 #include <thread>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "task/task.h"
 #include "tests/judge.h"
 
@@ -27,7 +31,9 @@ const std::string kBreakLine = "Process Terminated By Ctl C\r\n";
 const std::string kFloatingPointLine = "Process Terminated By Floating Point Exception\r\n";
 
 // The diagnostic file with the location and error number of its first line.
-std::string ErrorFile(const std::string& first_line) { return first_line + "\r\n" + kChecker + "\r\n\x1a"; }
+std::string ErrorFile(const std::string& first_line) {
+  return first_line + "\r\n" + judge::HostPath(kChecker) + "\r\n\x1a";
+}
 
 // The entries whose names begin "ERRORINF.": the diagnostic file, or a
 // temporary one left behind.
@@ -120,11 +126,14 @@ struct FailureCase {
 TEST(CheckerRun, FailuresEndWithReportNoticeAndDiagnosticFile) {
   const std::string fp_end = kFloatingPointLine + kNotice;
   const FailureCase cases[] = {
-      // A link loop, a name under a file: the path is not found.
+#ifndef _WIN32
+      // POSIX only, symbolic links: a link loop, a name under a file: the
+      // path is not found.
       {Entry::kLinkLoop, "", Entry::kFile, {}, "OpenRead : Korvale.IN. Dos Error Code 3\r\n", kNotice, 163,
        "0E1E/0002:00C4 00A3"},
       {Entry::kFile, "4 5\r\n", Entry::kUnderFile, {}, "OpenRead : Korvale.OUT. Dos Error Code 3\r\n", kNotice,
        163, "0E1E/0002:00C4 00A3"},
+#endif
       // The diagnostic file names the program by the path it was started
       // from, whatever its caller called it.
       {Entry::kMissing, "", Entry::kFile, Options().CalledBy("somebody-else"),
@@ -141,11 +150,15 @@ TEST(CheckerRun, FailuresEndWithReportNoticeAndDiagnosticFile) {
       {Entry::kFile, "2 5\r\n", Entry::kMissing, {}, "", fp_end, 3, "0E1C/0000:00A9 0003"},
       {Entry::kFile, "1 1\r\n", Entry::kMissing, {}, "", fp_end, 3, "0E1C/0000:00A9 0003"},
       {Entry::kFile, "", Entry::kMissing, {}, "", fp_end, 3, "0E1C/0000:00A9 0003"},
+#ifndef _WIN32
+      // POSIX only, signals while the checker waits on a FIFO (on Windows
+      // the break is typed on the console: tests/console_break).
       {Entry::kFifo, "", Entry::kFile, Options().SignalWhenBlocked(SIGINT), "", kBreakLine + kNotice, 3,
        "0E1C/0000:0057 0003"},
       {Entry::kFifo, "", Entry::kFile, Options().SignalWhenBlocked(SIGFPE), "", fp_end, 3, "0E1C/0000:00A9 0003"},
+#endif
       // A refused write of the verdict; nothing of it or of the report can
-      // arrive.
+      // arrive. On Windows under Wine the full device is a full disk.
       {Entry::kFile, "4 5\r\n", Entry::kFile, Options().StdoutTo(Output::kDevFull), "", kNotice, 166,
        "0E1E/0002:0213 00A6"},
       {Entry::kFile, "4 5\r\n", Entry::kFile, Options().StdoutTo(Output::kBrokenPipe), "", kNotice, 166,
@@ -167,6 +180,53 @@ TEST(CheckerRun, FailuresEndWithReportNoticeAndDiagnosticFile) {
     EXPECT_EQ(ErrorEntries(dir), 1) << where;
   }
 }
+
+#ifdef _WIN32
+// A file that another program holds open for itself alone.
+TEST(CheckerRun, FileHeldByAnotherProgramIsASharingViolation) {
+  for (const char* name : {task::kCheckerTaskName, task::kCheckerAnswerName}) {
+    judge::Dir dir;
+    dir.Put(task::kCheckerTaskName, "4 5\r\n");
+    dir.Put(task::kCheckerAnswerName, "2\r\n1 2\r\n");
+    const HANDLE held =
+        CreateFileA(dir.At(name).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const judge::Outcome run = judge::Run(kChecker, dir);
+    CloseHandle(held);
+    EXPECT_EQ(run.status, 163) << name;
+    EXPECT_EQ(run.out, "OpenRead : " + std::string(name) + ". Dos Error Code 32\r\n") << name;
+    EXPECT_EQ(run.err, kNotice) << name;
+    EXPECT_EQ(dir.Get("ERRORINF.$$$"), ErrorFile("0E1E/0002:00C4 00A3")) << name;
+  }
+}
+
+// What stands at "ERRORINF.$$$" (in any letter case) before the run: a
+// file is replaced by the new one, a directory stays.
+TEST(CheckerRun, DiagnosticFileReplacesWhatStandsThere) {
+  for (const char* name : {"ERRORINF.$$$", "errorinf.$$$"}) {
+    judge::Dir dir;
+    dir.Put(task::kCheckerTaskName, "4 5\r\n");
+    dir.Put(name, std::string(5000, 'x'));
+    EXPECT_EQ(judge::Run(kChecker, dir).status, 163) << name;
+    EXPECT_EQ(dir.Get("ERRORINF.$$$"), ErrorFile("0E1E/0002:00C4 00A3")) << name;
+    // One diagnostic file, in the case of the entry it replaced, and no
+    // temporary one left.
+    const std::string listing = dir.Listing();
+    EXPECT_TRUE(listing == "ERRORINF.$$$ Korvale.IN" || listing == "Korvale.IN errorinf.$$$") << listing;
+  }
+  judge::Dir dir;
+  dir.Put(task::kCheckerTaskName, "4 5\r\n");
+  dir.Plant("ERRORINF.$$$", Entry::kDirectory);
+  const judge::Outcome run = judge::Run(kChecker, dir);
+  EXPECT_EQ(run.status, 163);
+  EXPECT_EQ(run.err, kNotice);
+  EXPECT_EQ(dir.Listing(), "ERRORINF.$$$ Korvale.IN");
+  EXPECT_EQ(GetFileAttributesA(dir.At("ERRORINF.$$$").c_str()) & FILE_ATTRIBUTE_DIRECTORY,
+            DWORD{FILE_ATTRIBUTE_DIRECTORY});
+}
+#else
+// POSIX only from here to the #endif: a tracer that holds the program, a
+// file-size limit, symbolic links.
 
 // A break, and a trap that comes the moment the break's end has written its
 // line: only the first end runs, whole.
@@ -281,6 +341,7 @@ TEST(CheckerRun, DiagnosticFileReplacesWhatStandsThere) {
     }
   }
 }
+#endif
 
 // The judging run: the solver writes the answer, the checker accepts it.
 TEST(CheckerRun, PassesTheSolversAnswers) {
@@ -306,6 +367,8 @@ TEST(CheckerRun, PassesTheSolversAnswers) {
   }
 }
 
+#ifndef _WIN32
+// POSIX only: Windows sets no limit on a process's open files.
 TEST(CheckerRun, NoFreeHandleIsCode4) {
   // One handle is enough: the task file is closed before the answer file is
   // opened.
@@ -328,6 +391,7 @@ TEST(CheckerRun, NoFreeHandleIsCode4) {
   EXPECT_EQ(none_free.err, kNotice);
   EXPECT_EQ(ErrorEntries(dir), 0);
 }
+#endif
 
 // Runs in one directory, one after the other, as a judge that reuses it
 // does: what an abnormal end leaves is replaced by the next run, never
@@ -380,7 +444,13 @@ TEST(CheckerRun, JudgingRunsAtOnceInSeparateDirectories) {
       {"3 5\r\n", "4\r\n1 5\r\n", kRejected + "Out of range solution\r\n"},
       {"3 5\r\n", "4\r\n2 2\r\n", kRejected + "Invalid solution\r\n"},
   };
+#ifdef _WIN32
+  // Wine fails a program's start now and then (internal error 1359) when
+  // many start at once from one process.
+  constexpr size_t kThreads = 4;
+#else
   constexpr size_t kThreads = 16;
+#endif
   constexpr size_t kRounds = 3;
   // One line per run whose verdict or status is not the expected one.
   std::vector<std::string> wrong(kThreads);

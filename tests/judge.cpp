@@ -135,12 +135,6 @@ Dir::Dir() {
 
 Dir::~Dir() { RemoveTree(path_); }
 
-void Dir::Put(const std::string& name, const std::string& bytes) const {
-  std::ofstream file(At(name), std::ios::binary | std::ios::trunc);
-  file << bytes;
-  if (!file) throw std::runtime_error("cannot write " + name);
-}
-
 void Dir::Plant(const std::string& name, Entry entry, const std::string& bytes) const {
   int made = 0;
   switch (entry) {
@@ -169,19 +163,12 @@ void Dir::Plant(const std::string& name, Entry entry, const std::string& bytes) 
   if (made != 0) throw std::runtime_error("cannot make " + name);
 }
 
-std::string Dir::Get(const std::string& name) const {
-  std::ifstream file(At(name), std::ios::binary);
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
-
 bool Dir::Has(const std::string& name) const {
   struct stat st;
   return lstat(At(name).c_str(), &st) == 0;
 }
 
-std::string Dir::Listing() const {
+std::vector<std::string> Dir::Names() const {
   std::vector<std::string> names;
   if (DIR* d = opendir(path_.c_str())) {
     // cppcheck-suppress readdirCalled ; readdir_r is deprecated, and each thread reads a stream of its own
@@ -191,10 +178,7 @@ std::string Dir::Listing() const {
     }
     closedir(d);
   }
-  std::sort(names.begin(), names.end());
-  std::string joined;
-  for (const std::string& name : names) joined += (joined.empty() ? "" : " ") + name;
-  return joined;
+  return names;
 }
 
 Outcome Run(const std::string& program, const Dir& dir, const Options& options) {
@@ -319,5 +303,7 @@ Outcome Run(const std::string& program, const Dir& dir, const Options& options) 
   }
   return outcome;
 }
+
+std::string HostPath(const std::string& path) { return path; }
 
 }  // namespace judge

@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 namespace judge {
 
@@ -39,6 +40,10 @@ class Dir {
   std::string Listing() const;
 
  private:
+  // The names of the directory's entries but "." and "..", in no order:
+  // the host's own part of Listing.
+  std::vector<std::string> Names() const;
+
   std::string path_;
 };
 
@@ -96,5 +101,9 @@ struct Outcome {
 };
 
 Outcome Run(const std::string& program, const Dir& dir, const Options& options = {});
+
+// `path` as the host names the program's file to the program itself (on
+// Windows the full path with its drive, as GetModuleFileName gives it).
+std::string HostPath(const std::string& path);
 
 }  // namespace judge

@@ -5,6 +5,10 @@
 
 #include <string>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "tests/judge.h"
 
 namespace {
@@ -75,6 +79,9 @@ TEST(SolverRun, FailuresEndWithTheirRuntimeError) {
        nullptr},
       {"negative N", Entry::kFile, "-7 0\r\n", Entry::kMissing, {}, "Runtime error 200 at 0001:019C.\r\n", 200, "",
        nullptr},
+#ifndef _WIN32
+      // POSIX only, the answer file on /dev/full or under a file-size limit
+      // (Windows meets a full disk on the checker's standard output).
       // The whole answer is written at the close of the answer file.
       {"full disk", Entry::kFile, "4 5\r\n", Entry::kFullDevice, {}, "Runtime error 101 at 0000:0129.\r\n", 101,
        nullptr, nullptr},
@@ -84,12 +91,20 @@ TEST(SolverRun, FailuresEndWithTheirRuntimeError) {
        "Runtime error 101 at 0000:0129.\r\n", 101, "2\r\n1 ", nullptr},
       {"file-size limit 0", Entry::kFile, "4 5\r\n", Entry::kMissing, Options().FileSizeLimit(0),
        "Runtime error 101 at 0000:0129.\r\n", 101, "", nullptr},
+#endif
       {"task file a directory", Entry::kDirectory, "", Entry::kMissing, {}, "Runtime error 005 at 0000:0043.\r\n",
        5, "", nullptr},
       // The answer file cannot be created: the task file (a FIFO with no
       // writer, which would block an open) is never opened.
+#ifdef _WIN32
+      {"answer file a directory", Entry::kFile, "4 5\r\n", Entry::kDirectory, {},
+       "Runtime error 005 at 0000:0025.\r\n", 5, nullptr, nullptr},
+#else
       {"answer file a directory", Entry::kFifo, "", Entry::kDirectory, {}, "Runtime error 005 at 0000:0025.\r\n",
        5, nullptr, nullptr},
+      // POSIX only: symbolic links, a limit on open files, signals while
+      // the solver waits on a FIFO (on Windows the break is typed on the
+      // console: tests/console_break).
       {"task file a link loop", Entry::kLinkLoop, "", Entry::kMissing, {}, "Runtime error 003 at 0000:0043.\r\n", 3,
        "", nullptr},
       {"task file under a file", Entry::kUnderFile, "", Entry::kMissing, {},
@@ -100,6 +115,7 @@ TEST(SolverRun, FailuresEndWithTheirRuntimeError) {
       {"keyboard break", Entry::kFifo, "", Entry::kMissing, Options().SignalWhenBlocked(SIGINT), "", 255, "", nullptr},
       {"divide-error trap", Entry::kFifo, "", Entry::kMissing, Options().SignalWhenBlocked(SIGFPE),
        "Runtime error 200 at 0002:0000.\r\n", 200, "", nullptr},
+#endif
       // Standard output broken, closed or full: the message is lost, the
       // status stays, and the answer file never takes its place.
       {"broken standard output", Entry::kMissing, "", Entry::kMissing, Options().StdoutTo(Output::kBrokenPipe), "", 2,
@@ -129,6 +145,9 @@ TEST(SolverRun, FailuresEndWithTheirRuntimeError) {
   }
 }
 
+#ifndef _WIN32
+// POSIX only: Windows sets no limit on a process's open files, and no
+// tracer holds a program there.
 TEST(SolverRun, NoFreeHandleAtAllIsCode4) {
   if (!PROGRAMS_STATIC) GTEST_SKIP() << "a program that loads shared libraries cannot start with no free handle";
   // Standard input, output and error hold all three: the answer file cannot
@@ -156,6 +175,23 @@ TEST(SolverRun, KeyboardBreakRightAfterTheAnswerIsWrittenWritesItOnce) {
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(dir.Get("korvale.out"), "2\r\n1 2\r\n");
 }
+#endif
+
+#ifdef _WIN32
+// A task file that another program holds open for itself alone.
+TEST(SolverRun, TaskFileHeldByAnotherProgramIsASharingViolation) {
+  judge::Dir dir;
+  dir.Put("korvale.in", "4 5\r\n");
+  const HANDLE held =
+      CreateFileA(dir.At("korvale.in").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  const judge::Outcome run = judge::Run(kSolver, dir);
+  CloseHandle(held);
+  EXPECT_EQ(run.status, 32);
+  EXPECT_EQ(run.out, "Runtime error 032 at 0000:0043.\r\n");
+  EXPECT_EQ(dir.Get("korvale.out"), "");
+}
+#endif
 
 TEST(SolverRun, NamesMeetWithoutRegardToLetterCase) {
   judge::Dir dir;
@@ -166,6 +202,9 @@ TEST(SolverRun, NamesMeetWithoutRegardToLetterCase) {
   EXPECT_EQ(dir.Get("Korvale.OUT"), "2\r\n1 2\r\n");
   EXPECT_EQ(dir.Listing(), "Korvale.IN Korvale.OUT");
 
+#ifndef _WIN32
+  // POSIX only: a Windows file system holds no two names that differ only in
+  // letter case.
   // Several case variants and no exact one: the smallest in byte order.
   judge::Dir several;
   several.Put("KORVALE.IN", "3 5\r\n");
@@ -179,6 +218,7 @@ TEST(SolverRun, NamesMeetWithoutRegardToLetterCase) {
   exact.Put("korvale.in", "4 5\r\n");
   EXPECT_EQ(judge::Run(kSolver, exact).status, 0);
   EXPECT_EQ(exact.Get("korvale.out"), "2\r\n1 2\r\n");
+#endif
 }
 
 // Runs solver_stdio in an empty directory with `task` on standard input

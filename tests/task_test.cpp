@@ -9,7 +9,9 @@
 
 #include "task/byte_source.h"
 #include "task/host.h"
+#ifndef _WIN32
 #include "task/posix.h"
+#endif
 #include "task/task.h"
 
 namespace {
@@ -112,6 +114,8 @@ TEST(PutHexWord, FourUpperCaseDigits) {
   }
 }
 
+#ifndef _WIN32
+// The POSIX host form's table; the Windows one is tested in win32_errors_test.
 TEST(DosErrorCode, EveryHostErrorHasItsCode) {
   using host_posix::Request;
   struct Case {
@@ -155,5 +159,6 @@ TEST(DosErrorCode, EveryHostErrorHasItsCode) {
   for (const int no_room : {ENOSPC, EDQUOT, EFBIG}) EXPECT_TRUE(host_posix::IsNoRoom(no_room)) << no_room;
   for (const int other : {EIO, EPIPE, EBADF, 0}) EXPECT_FALSE(host_posix::IsNoRoom(other)) << other;
 }
+#endif
 
 }  // namespace
