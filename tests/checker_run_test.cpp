@@ -426,7 +426,7 @@ TEST(CheckerRun, RunsAfterAnAbnormalEndReplaceWhatItLeft) {
 // Many judging runs at once, each in a directory of its own: the programs
 // share nothing, so every verdict is the one the run alone would give.
 TEST(CheckerRun, JudgingRunsAtOnceInSeparateDirectories) {
-#ifdef JUDGE_EMULATOR
+#if defined(JUDGE_EMULATOR) && !defined(_WIN32)
   GTEST_SKIP() << "under qemu-user a process forked while other threads run can wait forever on an emulator lock";
 #endif
   struct Job {
