@@ -1,13 +1,14 @@
 #include "solver/scan.h"
 
+#include "task/byte_source.h"
 #include "task/task.h"
 
 namespace solver {
 
 namespace {
 
-constexpr uint8_t kCtrlZ = 26;
-constexpr uint8_t kSpace = 32;
+using task::kCtrlZ;
+using task::kSpace;
 
 // Before each decimal digit the value so far must be below 2^28 (its top
 // four bits clear): then value * 10 + 9 stays within 32 bits. The test

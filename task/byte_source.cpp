@@ -8,12 +8,6 @@ namespace task {
 
 namespace {
 
-constexpr uint8_t kTab = 9;
-constexpr uint8_t kLineFeed = 10;
-constexpr uint8_t kCarriageReturn = 13;
-constexpr uint8_t kCtrlZ = 26;
-constexpr uint8_t kSpace = 32;
-
 // Each block is tested with no early exit, which the compiler turns into
 // vector instructions, and only its end result is looked at: a long run of
 // separators then costs little more than its copy into the buffer.

@@ -29,6 +29,13 @@ struct ByteSource {
 // call.
 bool PeekByte(ByteSource& in, uint8_t* byte);
 
+// The bytes the separator rules name.
+inline constexpr uint8_t kTab = 9;
+inline constexpr uint8_t kLineFeed = 10;
+inline constexpr uint8_t kCarriageReturn = 13;
+inline constexpr uint8_t kCtrlZ = 26;
+inline constexpr uint8_t kSpace = 32;
+
 enum class Separators {
   kControlAndSpace,  // the solver's: every byte from 0 to 32 but 26
   kWhiteSpace        // the checker's: TAB, LF, CR, 26 and space

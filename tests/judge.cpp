@@ -181,6 +181,30 @@ std::vector<std::string> Dir::Names() const {
   return names;
 }
 
+Command CommandFor(const std::string& program, const char* argv0, const char* const* args) {
+  // Under an emulator it runs the program, which sees the same arguments
+  // (its own argv[0] passed on with -0).
+  Command command{program.c_str(), {}};
+#ifdef JUDGE_EMULATOR
+  static char emulator[] = JUDGE_EMULATOR;
+  static char own_name_flag[] = "-0";
+  command.file = emulator;
+  command.argv.push_back(emulator);
+  if (argv0 != nullptr) {
+    command.argv.push_back(own_name_flag);
+    command.argv.push_back(const_cast<char*>(argv0));
+  }
+  command.argv.push_back(const_cast<char*>(program.c_str()));
+#else
+  command.argv.push_back(const_cast<char*>(argv0 != nullptr ? argv0 : program.c_str()));
+#endif
+  for (const char* const* arg = args; arg != nullptr && *arg != nullptr; ++arg) {
+    command.argv.push_back(const_cast<char*>(*arg));
+  }
+  command.argv.push_back(nullptr);
+  return command;
+}
+
 Outcome Run(const std::string& program, const Dir& dir, const Options& options) {
   int out[2];
   int err[2];
@@ -188,27 +212,7 @@ Outcome Run(const std::string& program, const Dir& dir, const Options& options) 
   if (options.stdout_to == Output::kBrokenPipe) close(out[0]);
 
   // Made before the fork: the child only calls what is safe after one.
-  // Under an emulator it runs the program, which sees the same arguments
-  // (its own argv[0] passed on with -0).
-  std::vector<char*> argv;
-#ifdef JUDGE_EMULATOR
-  static char emulator[] = JUDGE_EMULATOR;
-  static char own_name_flag[] = "-0";
-  argv.push_back(emulator);
-  if (options.argv0 != nullptr) {
-    argv.push_back(own_name_flag);
-    argv.push_back(const_cast<char*>(options.argv0));
-  }
-  argv.push_back(const_cast<char*>(program.c_str()));
-  const char* const executable = emulator;
-#else
-  argv.push_back(const_cast<char*>(options.argv0 != nullptr ? options.argv0 : program.c_str()));
-  const char* const executable = program.c_str();
-#endif
-  for (const char* const* arg = options.args; arg != nullptr && *arg != nullptr; ++arg) {
-    argv.push_back(const_cast<char*>(*arg));
-  }
-  argv.push_back(nullptr);
+  Command command = CommandFor(program, options.argv0, options.args);
   char* const no_environment[] = {nullptr};
   char* const* envp = options.env != nullptr ? const_cast<char* const*>(options.env) : no_environment;
 
@@ -256,7 +260,7 @@ Outcome Run(const std::string& program, const Dir& dir, const Options& options) 
       setrlimit(RLIMIT_FSIZE, &r);
     }
     if (options.signal_after_write != 0 && ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(kNoTracer);
-    execve(executable, argv.data(), envp);
+    execve(command.file, command.argv.data(), envp);
     _exit(127);
   }
   close(out[1]);

@@ -200,22 +200,15 @@ int RunWithBrokenStreams(const char* program, const char* const* args, bool clos
   int err[2];
   if (pipe(err) != 0) return -1;
   close(err[0]);
-  // Under an emulator it runs the program, with the same arguments.
-  std::vector<char*> argv;
-#ifdef JUDGE_EMULATOR
-  static char emulator[] = JUDGE_EMULATOR;
-  argv.push_back(emulator);
-#endif
-  argv.push_back(const_cast<char*>(program));
-  for (const char* const* arg = args; *arg != nullptr; ++arg) argv.push_back(const_cast<char*>(*arg));
-  argv.push_back(nullptr);
+  const std::string path = program;
+  const judge::Command command = judge::CommandFor(path, nullptr, args);
   const pid_t child = fork();
   if (child == 0) {
     dup2(err[1], 2);
     close(0);
     if (!close_input && open("/dev/null", O_RDONLY) != 0) _exit(127);
     (void)signal(SIGPIPE, SIG_DFL);
-    execv(argv[0], argv.data());
+    execv(command.file, command.argv.data());
     _exit(127);
   }
   close(err[1]);
