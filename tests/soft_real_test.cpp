@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "checker/count.h"
 #include "checker/soft_real.h"
 #include "tests/x87_probe.h"
 
@@ -35,7 +36,7 @@ constexpr uint16_t kNearest = 0x037F;
 constexpr uint16_t kDown = 0x077F;
 constexpr uint16_t kUp = 0x0B7F;
 constexpr uint16_t kTowardZero = 0x0F7F;
-constexpr uint16_t kCount = 0x0F62;
+constexpr uint16_t kCount = checker::kCountControlWord;
 
 std::string Show(const SoftReal& x) {
   char text[32];
