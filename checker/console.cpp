@@ -4,7 +4,7 @@
 
 #include "checker/tokens.h"
 #include "task/byte_source.h"
-#include "task/host.h"
+#include "host/host.h"
 #include "task/task.h"
 
 namespace checker {
@@ -84,10 +84,10 @@ void WriteErrorFile(uint8_t e, Location where) {
   const char tail[] = "\r\n\x1a";
   const host::Piece pieces[] = {
       {head, sizeof head - 1}, {program_path, CStringLength(program_path)}, {tail, sizeof tail - 1}};
-  host::HoldBreaks();
+  host::HoldEnds();
   char room[host::kEntryNameSize];
   host::ReplaceFile(host::FindEntry(kErrorFileName, room), pieces, 3);
-  host::ReleaseBreaks();
+  host::ReleaseEnds();
 }
 
 // Ends the program after a failure: the diagnostic file, the notice, then the
@@ -198,7 +198,7 @@ void EndRun(uint8_t status) {
 
 void FloatingPointEnd() {
   // As the trap's hook runs: with the keyboard break held back.
-  host::HoldBreaks();
+  host::HoldEnds();
   EndOnTrap();
 }
 
@@ -206,8 +206,6 @@ void InstallRunTime(const char* path) {
   // First, so that no handle opened below takes the place of a closed one.
   output_unopened = (host::GuardStandardHandles() & (1u << kStandardOutput)) != 0;
   program_path = path != nullptr ? path : "";
-  static constexpr const char* kNames[] = {task::kCheckerTaskName, task::kCheckerAnswerName, kErrorFileName};
-  host::WatchNames(kNames, 3);
   host::InstallEnds(EndOnBreak, EndOnTrap);
 }
 

@@ -13,8 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/posix.h"
 #include "jury/adapters/gate.h"
-#include "task/posix.h"
 #include "task/task.h"
 
 namespace jury {
