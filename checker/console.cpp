@@ -32,8 +32,9 @@ constexpr size_t kNameLimit = 64;
 
 // The files are read through one buffer: the checker reads one file at a time.
 // A huge file then costs few system calls, and the bytes still arrive in file
-// order. Aligned to a page, so that the host copies into whole pages and the
-// scan's vector loads never straddle two cache lines.
+// order. Aligned to a page, so that the host copies into whole pages, and a
+// run of separators that fills whole buffers is scanned from their start, a
+// cache line's.
 constexpr size_t kReadBufferSize = size_t{128} * 1024;
 alignas(4096) uint8_t read_buffer[kReadBufferSize];
 Handle read_handle = host::kNoHandle;

@@ -14,8 +14,8 @@ namespace {
 // The task file is read through a buffer larger than the classic 128 bytes,
 // so that a huge file costs few system calls; the bytes still arrive in file
 // order, so nothing outside can tell. The buffer is aligned to a page, so
-// that the host copies into whole pages and the scan's vector loads never
-// straddle two cache lines.
+// that the host copies into whole pages, and a run of separators that fills
+// whole buffers is scanned from their start, a cache line's.
 constexpr size_t kInputBufferSize = size_t{128} * 1024;
 // Answer bytes wait in a 128-byte buffer and reach the file when it fills or
 // at the close: every answer is shorter, so it is one write at the close.

@@ -15,12 +15,16 @@ namespace {
 using namespace std::string_literals;
 using task::Separators;
 
+// CountSeparators, and every copy of the scan this processor runs.
 TEST(CountSeparators, RunsStopAtTheirFirstOtherByteWhereverItFalls) {
   struct Case {
     Separators rule;
     std::string pattern;     // repeated to make the run
     std::vector<int> stops;  // bytes that end it; -1: the end of the bytes
   };
+  // A block of one separator, then others: the scan's test against the
+  // first byte gives way to the rule's.
+  const std::string spaces_then_line_ends = std::string(task::kScanBlock + 5, ' ') + "\r\n";
   const Case cases[] = {
       {Separators::kControlAndSpace, " ", {26, 33, '7', 0x80, 0xFF, -1}},
       {Separators::kControlAndSpace, "\t", {26, 33, -1}},
@@ -31,7 +35,17 @@ TEST(CountSeparators, RunsStopAtTheirFirstOtherByteWhereverItFalls) {
       {Separators::kWhiteSpace, "\r\n", {0, 12, 33, -1}},
       {Separators::kWhiteSpace, "\x1a", {0, 25, 27, -1}},
       {Separators::kWhiteSpace, "\t\t\r\n", {0, 8, 11, 14, 31, -1}},
+      {Separators::kWhiteSpace, spaces_then_line_ends, {0, 12, 33, -1}},
+      {Separators::kStrictWhiteSpace, " ", {0, 11, 12, 26, 27, 33, '7', 0x80, 0xFF, -1}},
+      {Separators::kStrictWhiteSpace, "\r\n", {0, 26, 33, -1}},
+      {Separators::kStrictWhiteSpace, " \t\r\n", {0, 8, 11, 14, 26, -1}},
+      {Separators::kStrictWhiteSpace, spaces_then_line_ends, {26, 33, -1}},
+      {Separators::kControlAndSpace, spaces_then_line_ends, {26, 33, -1}},
   };
+  std::vector<task::ScanCopy> copies;
+  for (const task::ScanCopy copy : {task::ScanCopy::kPlain, task::ScanCopy::kAvx2, task::ScanCopy::kAvx512}) {
+    if (task::CanRun(copy)) copies.push_back(copy);
+  }
   // Runs of every short length and of the lengths around whole blocks,
   // which are tested at once. Separators lie past the end too: counting them
   // would show a read beyond it.
@@ -49,8 +63,14 @@ TEST(CountSeparators, RunsStopAtTheirFirstOtherByteWhereverItFalls) {
         if (stop >= 0) bytes += static_cast<char>(stop);
         const size_t length = bytes.size();
         bytes += c.pattern + c.pattern + c.pattern + c.pattern + c.pattern;
-        ASSERT_EQ(task::CountSeparators(reinterpret_cast<const uint8_t*>(bytes.data()), length, c.rule), run)
+        const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+        ASSERT_EQ(task::CountSeparators(data, length, c.rule), run)
             << "rule " << static_cast<int>(c.rule) << " run " << run << " stop " << stop;
+        for (const task::ScanCopy copy : copies) {
+          ASSERT_EQ(task::CountSeparatorsWith(copy, data, length, c.rule), run)
+              << "copy " << static_cast<int>(copy) << " rule " << static_cast<int>(c.rule) << " run " << run
+              << " stop " << stop;
+        }
       }
     }
   }
@@ -62,6 +82,8 @@ TEST(IsSeparator, EachRuleHasItsOwnBytes) {
     EXPECT_EQ(task::IsSeparator(b, Separators::kControlAndSpace), byte <= 32 && byte != 26) << byte;
     EXPECT_EQ(task::IsSeparator(b, Separators::kWhiteSpace),
               byte == 9 || byte == 10 || byte == 13 || byte == 26 || byte == 32)
+        << byte;
+    EXPECT_EQ(task::IsSeparator(b, Separators::kStrictWhiteSpace), byte == 9 || byte == 10 || byte == 13 || byte == 32)
         << byte;
   }
 }
