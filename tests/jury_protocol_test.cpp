@@ -401,12 +401,13 @@ bool Catches(pid_t pid, int signal) {
 // an emulator, which catches every signal itself, only the limit tells;
 // under AddressSanitizer, which sets the limit to 0 itself, the handler.
 bool EntrySetUp(pid_t pid, std::string* core_limit) {
-  *core_limit = CoreLimit(pid);
 #ifdef JUDGE_EMULATOR
-  return *core_limit == "0";
+  constexpr bool kUnderEmulator = true;
 #else
-  return *core_limit == "0" && Catches(pid, SIGTERM);
+  constexpr bool kUnderEmulator = false;
 #endif
+  *core_limit = CoreLimit(pid);
+  return *core_limit == "0" && (kUnderEmulator || Catches(pid, SIGTERM));
 }
 
 // The user nobody's ids; false where there is no such user.
