@@ -563,7 +563,7 @@ TEST(JuryProtocol, AnEnvironmentTheEntryCannotTrustIsResetAtStart) {
   EXPECT_EQ(files.Listing(), "feedback jury output task");
 }
 
-TEST(JuryProtocol, ATightUmaskAsAUserWhoIsNotRoot) {
+TEST(JuryProtocol, ATightUmaskAndAnUnreadableAnswerAsAUserWhoIsNotRoot) {
   const bool root = geteuid() == 0;
   uid_t uid = 0;
   gid_t gid = 0;
@@ -607,6 +607,15 @@ TEST(JuryProtocol, ATightUmaskAsAUserWhoIsNotRoot) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "umask " << mask;
     unlink((feedback + "/judgemessage.txt").c_str());
   }
+
+  // A jury's answer the entry may not read, which only a user who is not
+  // root can meet.
+  chmod(jury.c_str(), 0);
+  Inherited inherited;
+  inherited.as_nobody = root;
+  const Ended refused = RunInherited(KATTIS_CHECKER_PATH, kattis, files, output.c_str(), inherited);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "jury adapter: cannot open the jury's answer: Permission denied\n");
 }
 
 TEST(JuryProtocol, NoEntryDiesOfABrokenStream) {
