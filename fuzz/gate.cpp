@@ -90,8 +90,9 @@ bool WellFormed(const uint8_t* data, size_t size, uint32_t (&numbers)[3]) {
   if (tokens.empty()) return false;
   const uint32_t highest[3] = {4294967295u, 2147483647u, 2147483647u};
   const int64_t count = CanonicalValue(tokens[0], highest[0]);
-  if (count < 0 || tokens.size() != (count == 0 ? 1u : 3u)) return false;
-  for (size_t i = 0; i < tokens.size(); ++i) {
+  const size_t expected = count == 0 ? 1 : 3;
+  if (count < 0 || tokens.size() != expected) return false;
+  for (size_t i = 0; i < expected; ++i) {
     const int64_t value = CanonicalValue(tokens[i], highest[i]);
     if (value < 0) return false;
     numbers[i] = static_cast<uint32_t>(value);
