@@ -27,17 +27,15 @@ if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
 endif()
 
 # Modes and times of the staging tree set, and for the .deb Debian's own
-# files added to it (cmake/release_stage.cmake).
+# files added to it (cmake/release_stage.cmake); then the archive written
+# again where CPack's own would depend on the build
+# (cmake/release_archive.cmake).
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/release_stage.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/release_archive.cmake)
 if(CPACK_GENERATOR STREQUAL "DEB")
   # The programs' names are generic (solver, checker, generator), so the
-  # .deb keeps them out of the system's own bin directory.
+  # .deb keeps them out of the system's own bin directory. The archives
+  # hold them under their top directory.
   set(CPACK_PACKAGING_INSTALL_PREFIX /opt/korvale)
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${CPACK_PACKAGE_CONTACT})
-else()
-  # CPack's .tar.gz and .zip hold the files in the order the file system
-  # lists them; they are written again in name order
-  # (cmake/release_archive.cmake). The archives hold them under their top
-  # directory.
-  set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/release_archive.cmake)
 endif()
