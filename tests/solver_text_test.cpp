@@ -122,6 +122,16 @@ TEST(ReadNumber, TokensAreCutAfter32Bytes) {
   const auto signs = ReadAll("+" + std::string(31, '1') + "7", 2, 64);
   EXPECT_EQ(signs[0].code, 106);
   EXPECT_EQ(ReadAll(std::string(31, '0') + "12", 2, 1)[1].value, 2);
+  // After a 32-byte token the reader asks for nothing more: a FIFO whose
+  // writer has said all it will would hold the solver for ever.
+  const std::string bytes = std::string(31, '0') + "7 5";
+  memory::Source source = memory::Over(bytes, 32);
+  uint8_t buffer[64];
+  task::ByteSource in{memory::Fill, &source, buffer, sizeof buffer};
+  int16_t code = 0;
+  EXPECT_EQ(solver::ScanNumber(in, &code), 7);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(source.at, 32u) << "a byte past the token was asked for";
 }
 
 TEST(WriteNumber, DecimalWithoutLeadingZeros) {
