@@ -181,30 +181,6 @@ std::vector<std::string> Dir::Names() const {
   return names;
 }
 
-Command CommandFor(const std::string& program, const char* argv0, const char* const* args) {
-  // Under an emulator it runs the program, which sees the same arguments
-  // (its own argv[0] passed on with -0).
-  Command command{program.c_str(), {}};
-#ifdef JUDGE_EMULATOR
-  static char emulator[] = JUDGE_EMULATOR;
-  static char own_name_flag[] = "-0";
-  command.file = emulator;
-  command.argv.push_back(emulator);
-  if (argv0 != nullptr) {
-    command.argv.push_back(own_name_flag);
-    command.argv.push_back(const_cast<char*>(argv0));
-  }
-  command.argv.push_back(const_cast<char*>(program.c_str()));
-#else
-  command.argv.push_back(const_cast<char*>(argv0 != nullptr ? argv0 : program.c_str()));
-#endif
-  for (const char* const* arg = args; arg != nullptr && *arg != nullptr; ++arg) {
-    command.argv.push_back(const_cast<char*>(*arg));
-  }
-  command.argv.push_back(nullptr);
-  return command;
-}
-
 namespace {
 
 // The pipes a run's standard output and standard error are read from.

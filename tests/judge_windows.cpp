@@ -124,17 +124,6 @@ std::vector<std::string> Dir::Names() const {
   return names;
 }
 
-Command CommandFor(const std::string& program, const char* argv0, const char* const* args) {
-  // The Windows programs start themselves, under Wine too.
-  Command command{program.c_str(), {}};
-  command.argv.push_back(const_cast<char*>(argv0 != nullptr ? argv0 : program.c_str()));
-  for (const char* const* arg = args; arg != nullptr && *arg != nullptr; ++arg) {
-    command.argv.push_back(const_cast<char*>(*arg));
-  }
-  command.argv.push_back(nullptr);
-  return command;
-}
-
 namespace {
 
 // The handles a run gives the program, and the judge's ends of its pipes.
