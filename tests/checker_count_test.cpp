@@ -3,10 +3,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <atomic>
 #include <cstdint>
 #include <random>
-#include <thread>
 #include <vector>
 
 #include "checker/count.h"
