@@ -424,7 +424,8 @@ int main(int argc, char** argv) {
     break;
   }
   if (std::ferror(tests) != 0) Fail("cannot read the test list", tests_path);
-  std::fclose(tests);
+  // Read to the end without an error: a failed close loses nothing.
+  (void)std::fclose(tests);
   if (worst < 0) Fail("the test list is empty", tests_path);
 
   if (std::printf("%s\t%.3f\t%d\t%s\t%s\n", VerdictName(verdict), worst, worst_capped ? 1 : 0, deciding, message) < 0 ||
