@@ -46,8 +46,8 @@ constexpr int kCannotJudge = 2;
 constexpr int kValidatorAccepts = 42;
 constexpr int kValidatorRejects = 43;
 
-// How a child tells its parent that it could not start its program: the
-// errno of the failed step, through a pipe closed on exec.
+// The status a child ends with when it cannot start its program; the errno
+// of the step that failed goes up a pipe that exec closes.
 constexpr int kChildCannotStart = 127;
 
 // No output of this task is more than a few dozen bytes; the judges' usual
