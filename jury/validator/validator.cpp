@@ -2,7 +2,9 @@
 // (the line end of today's package formats), N and M in decimal with no sign
 // and no leading zeros, within the task's range (task/task.h). Reads the
 // input on standard input; exit status 42 when it is valid, 43 with the
-// reason on standard output when it is not. Arguments are ignored.
+// reason on standard output when it is not (Kattis' statuses; built with
+// KORVALE_TESTLIB_VALIDATOR defined, as a Polygon package builds it, 0 and 3,
+// testlib's). Arguments are ignored.
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,8 +16,13 @@
 
 namespace {
 
+#ifdef KORVALE_TESTLIB_VALIDATOR
+constexpr int kValid = 0;
+constexpr int kInvalid = 3;
+#else
 constexpr int kValid = 42;
 constexpr int kInvalid = 43;
+#endif
 
 // Room for more bytes than any valid input has: an input that fills it is
 // too long.
