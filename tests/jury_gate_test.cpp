@@ -188,6 +188,7 @@ TEST(JuryGate, TheAnswerFileIsTheSolversForm) {
       {{0, 0, 0}, "0\r\n"},
       {{2, 1, 2}, "2\r\n1 2\r\n"},
       {{4294967295u, 2147483647u, 0}, "4294967295\r\n2147483647 0\r\n"},
+      {{4294967295u, 2147483647u, 2147483647u}, "4294967295\r\n2147483647 2147483647\r\n"},
   };
   for (const auto& c : cases) {
     char file[jury::kAnswerFileRoom];

@@ -57,8 +57,9 @@ void GateEnd(Gate& gate);
 
 // The answer file a well-formed output stands for, as the solver writes one:
 // the count and CR LF, then when the count is not 0 a[1], a space, a[2] and
-// CR LF. Returns its length.
-inline constexpr size_t kAnswerFileRoom = 26;
+// CR LF. Returns its length. The room holds the longest one, the largest
+// count with the largest pair.
+inline constexpr size_t kAnswerFileRoom = sizeof "4294967295\r\n2147483647 2147483647\r\n" - 1;
 size_t AnswerFile(const Answer& answer, char (&file)[kAnswerFileRoom]);
 
 }  // namespace jury
