@@ -1,9 +1,10 @@
 #include "checker/driver.h"
 
-#include <cstddef>
+#include <cstring>
 
 #include "checker/console.h"
 #include "checker/count.h"
+#include "checker/verdict.h"
 #include "task/task.h"
 
 namespace checker {
@@ -11,52 +12,24 @@ namespace checker {
 namespace {
 
 // Each line one WriteText, then one WriteCrLf.
-template <size_t kSize>
-void PrintLine(const char (&line)[kSize]) {
-  WriteText(kStandardOutput, line, kSize);
+void PrintLine(const char* line) {
+  WriteText(kStandardOutput, line, std::strlen(line));
   WriteCrLf(kStandardOutput);
 }
 
-template <size_t kSize>
-void PrintRejected(const char (&reason)[kSize]) {
-  PrintLine("Test rejected");
-  PrintLine(reason);
-}
-
 void PrintVerdict(Verdict verdict) {
-  switch (verdict) {
-    case Verdict::kPassed:
-      PrintLine("Test passed");
-      break;
-    case Verdict::kBadCounter:
-      PrintRejected("Bad solution counter");
-      break;
-    case Verdict::kOutOfRange:
-      PrintRejected("Out of range solution");
-      break;
-    case Verdict::kInvalid:
-      PrintRejected("Invalid solution");
-      break;
-  }
+  if (verdict != Verdict::kPassed) PrintLine(kRejectedText);
+  PrintLine(VerdictText(verdict));
 }
 
-// Reads the answer file as far as the verdict needs: the count, and the pair
-// only for a count that is right and not 0; the second value is not read
-// when the first is out of range. The file is closed only once both values
-// are read in range; otherwise the end of the process releases it.
-Verdict JudgeAnswer(uint16_t n, uint32_t m, uint32_t expected) {
-  const Handle answer = OpenRead(task::kCheckerAnswerName, sizeof task::kCheckerAnswerName);
-  const uint32_t count = ReadNum32(answer);
-  if (count != expected) return Verdict::kBadCounter;
-  if (count == 0) return Verdict::kPassed;
-  uint32_t pair[2] = {};
-  for (uint32_t& value : pair) {
-    value = ReadNum32(answer);
-    if (value == 0 || value >= m) return Verdict::kOutOfRange;
-  }
-  Close(answer);
-  return ReachesTarget(n, pair[0], pair[1], m) ? Verdict::kPassed : Verdict::kInvalid;
-}
+// The answer file, read number by number as the decision asks. It is closed
+// only once both pair values are read in range; otherwise the end of the
+// process releases it.
+struct AnswerFile {
+  Handle handle;
+  uint32_t Next() { return ReadNum32(handle); }
+  void PairInRange() { Close(handle); }
+};
 
 }  // namespace
 
@@ -69,8 +42,11 @@ void RunChecker(const char* program_path) {
   const uint32_t m = ReadNum32(task_file);
   Close(task_file);
 
+  // Worked out before the answer file is opened: a count that traps ends
+  // the checker whatever that file holds.
   const uint32_t expected = ExpectedCount(n, m);
-  PrintVerdict(JudgeAnswer(n, m, expected));
+  AnswerFile answer{OpenRead(task::kCheckerAnswerName, sizeof task::kCheckerAnswerName)};
+  PrintVerdict(DecideAsRead(n, m, expected, answer));
   EndRun(kStatusDone);
 }
 

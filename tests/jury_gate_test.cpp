@@ -1,7 +1,7 @@
-// The gate every contestant output passes before the checker: well-formed
-// and malformed outputs with their messages, the same verdict however the
-// output is cut into pieces, the point at which it stops reading, and the
-// answer file it hands on.
+// The gate every contestant output and jury's answer passes before the
+// checker's decision: well-formed and malformed outputs with their messages,
+// the same verdict however the output is cut into pieces, and the point at
+// which it stops reading.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -67,6 +67,9 @@ const GateCase kCases[] = {
     {"2.0\n1 2\n", false, Rule(kCountRule, "2.0")},
     {"2\n1x 2y\n", false, Rule(kFirstRule, "1x")},
     {"2\n2147483648 1\n", false, Rule(kFirstRule, "2147483648")},
+    // Twenty digits wrap in 64 bits: 18446744073709551617 would be 1.
+    {"2\n18446744073709551617 2\n", false, Rule(kFirstRule, "18446744073709551617")},
+    {"18446744073709551618\n1 2\n", false, Rule(kCountRule, "18446744073709551618")},
     {"2\n1 -2\n", false, Rule(kSecondRule, "-2")},
     {"2\n1 02\n", false, Rule(kSecondRule, "02")},
     {"2\n1 2\n3\n", false, "Extra information in the output file: token 4 starts with \"3\""},
@@ -87,7 +90,7 @@ TEST(JuryGate, WellFormedAndMalformedOutputsInAnyPieces) {
       const std::string label = "output \"" + c.output + "\" in pieces of " + std::to_string(piece);
       if (c.well_formed) {
         ASSERT_EQ(gate.state, GateState::kWellFormed) << label << ": " << gate.message;
-        const jury::Answer& a = gate.answer;
+        const checker::Answer& a = gate.answer;
         EXPECT_EQ(std::to_string(a.count) + " " + std::to_string(a.first) + " " + std::to_string(a.second), expected)
             << label;
       } else {
@@ -178,22 +181,6 @@ TEST(JuryGate, MessagesStayWithinTheirRoom) {
   const size_t length = std::strlen(gate.message);
   EXPECT_LT(length, jury::kMessageRoom);
   for (size_t i = 0; i < length; ++i) EXPECT_TRUE(gate.message[i] >= 32 && gate.message[i] <= 126) << "byte " << i;
-}
-
-TEST(JuryGate, TheAnswerFileIsTheSolversForm) {
-  struct {
-    jury::Answer answer;
-    const char* file;
-  } const cases[] = {
-      {{0, 0, 0}, "0\r\n"},
-      {{2, 1, 2}, "2\r\n1 2\r\n"},
-      {{4294967295u, 2147483647u, 0}, "4294967295\r\n2147483647 0\r\n"},
-      {{4294967295u, 2147483647u, 2147483647u}, "4294967295\r\n2147483647 2147483647\r\n"},
-  };
-  for (const auto& c : cases) {
-    char file[jury::kAnswerFileRoom];
-    EXPECT_EQ(std::string(file, jury::AnswerFile(c.answer, file)), c.file);
-  }
 }
 
 }  // namespace

@@ -1,31 +1,41 @@
-// The built judging-system entries, with the checker built in, run as each
-// system runs them: the verdicts, malformed outputs, the checker's abnormal
-// end, huge and endless outputs, the entries' own failures, and the private
-// directories they leave behind (none).
+// The built judging-system entries, run as each system runs them: the
+// verdicts, malformed outputs, the jury's own files at fault, huge and
+// endless files, stop signals, an environment the entry cannot trust, and the
+// entries' own failures.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <fstream>
 #include <initializer_list>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/judge.h"
 
 namespace {
 
+using judge::Entry;
+
 enum class Expect { kPassed, kRejected, kMalformed, kJudgeError };
 
-struct Case {
-  const char* label;
-  std::string task;
-  std::string answer;  // the contestant's output
-  Expect expect;
-  const char* message;
+// What stands at one of the judgement's files: a regular file with the bytes
+// given, or another entry.
+struct Planted {
+  Entry entry;
+  std::string bytes;
 };
+
+Planted File(const std::string& bytes) { return {Entry::kFile, bytes}; }
+Planted Special(Entry entry) { return {entry, ""}; }
 
 std::string Binary() {
   std::string bytes;
@@ -34,30 +44,99 @@ std::string Binary() {
 }
 
 const char kNoCount[] = "wrong output format Unexpected end of file: token 1 (the count) expected";
+const char kBadInput[] = "jury adapter: the test input is not valid: ";
+const std::string kTwoPairs = "2\n1 2\n";  // the jury's answer to "4 5"
 
-const char kFloatingPointEnd[] =
-    "checker ended with exit status 3; error output: Process Terminated By Floating Point Exception / Runtime "
-    "Error - ERRORINF.$$$ Created";
+struct Case {
+  const char* label;
+  Planted task;
+  Planted jury;        // the jury's answer
+  std::string output;  // the contestant's
+  Expect expect;
+  std::string message;
+};
 
 const Case kCases[] = {
-    {"the smallest pair", "4 5\r\n", "2\r\n1 2\r\n", Expect::kPassed, "Test passed"},
-    {"another pair, LF line ends", "4 5\r\n", "2\n3 1\n", Expect::kPassed, "Test passed"},
-    {"wrong count", "4 5\r\n", "1\r\n1 2\r\n", Expect::kRejected, "Bad solution counter"},
-    {"pair value 0", "3 5\r\n", "4\r\n5 0\r\n", Expect::kRejected, "Out of range solution"},
-    {"pair misses M", "3 5\r\n", "4\r\n2 2\r\n", Expect::kRejected, "Invalid solution"},
-    {"count 0, LF", "3 1\n", "0\n", Expect::kPassed, "Test passed"},
-    {"empty output", "4 5\r\n", "", Expect::kMalformed, kNoCount},
-    {"empty output, no pair to find", "3 1\r\n", "", Expect::kMalformed, kNoCount},
-    {"text, no pair to find", "3 1\r\n", "Hello world\r\n", Expect::kMalformed,
+    {"the smallest pair", File("4 5\n"), File(kTwoPairs), "2\r\n1 2\r\n", Expect::kPassed, "Test passed"},
+    {"another pair, LF line ends", File("4 5\n"), File(kTwoPairs), "2\n3 1\n", Expect::kPassed, "Test passed"},
+    {"the jury names the other pair", File("4 5\n"), File("2\n3 1\n"), "2\n1 2\n", Expect::kPassed, "Test passed"},
+    {"wrong count", File("4 5\n"), File(kTwoPairs), "1\r\n1 2\r\n", Expect::kRejected, "Bad solution counter"},
+    {"pair value 0", File("3 5\n"), File("4\n1 4\n"), "4\r\n5 0\r\n", Expect::kRejected, "Out of range solution"},
+    {"pair misses M", File("3 5\n"), File("4\n1 4\n"), "4\r\n2 2\r\n", Expect::kRejected, "Invalid solution"},
+    {"count 0", File("3 1\n"), File("0\n"), "0\n", Expect::kPassed, "Test passed"},
+    {"empty output", File("4 5\n"), File(kTwoPairs), "", Expect::kMalformed, kNoCount},
+    {"empty output, no pair to find", File("3 1\n"), File("0\n"), "", Expect::kMalformed, kNoCount},
+    {"text, no pair to find", File("3 1\n"), File("0\n"), "Hello world\r\n", Expect::kMalformed,
      "wrong output format Expected the count, a decimal from 0 to 4294967295, but token 1 is \"Hello\""},
-    {"a sign", "4 5\r\n", "-2\r\n1 2\r\n", Expect::kMalformed,
+    {"a sign", File("4 5\n"), File(kTwoPairs), "-2\r\n1 2\r\n", Expect::kMalformed,
      "wrong output format Expected the count, a decimal from 0 to 4294967295, but token 1 is \"-2\""},
-    {"a trailing token", "4 5\r\n", "2\r\n1 2\r\n0\r\n", Expect::kMalformed,
+    // 18446744073709551617 is 1 modulo 2^64.
+    {"a number that wraps in 64 bits", File("4 5\n"), File(kTwoPairs), "2\n18446744073709551617 2\n",
+     Expect::kMalformed,
+     "wrong output format Expected a[1], a decimal from 0 to 2147483647, but token 2 is \"18446744073709551617\""},
+    {"a trailing token", File("4 5\n"), File(kTwoPairs), "2\r\n1 2\r\n0\r\n", Expect::kMalformed,
      "wrong output format Extra information in the output file: token 4 starts with \"0\""},
-    {"binary output", "4 5\r\n", Binary(), Expect::kMalformed,
+    {"binary output", File("4 5\n"), File(kTwoPairs), Binary(), Expect::kMalformed,
      "wrong output format Expected the count, a decimal from 0 to 4294967295, but token 1 is \"?????????\""},
-    // N below 3 makes the checker's closed form divide by F(0) = 0.
-    {"checker's abnormal end", "2 5\r\n", "0\r\n", Expect::kJudgeError, kFloatingPointEnd},
+
+    // A test input that is not the one line "N M" the input validator takes
+    // is the jury's fault, whatever the output.
+    {"test input: N alone", File("5"), File("0\n"), "0\n", Expect::kJudgeError,
+     std::string(kBadInput) + "N is not followed by one space"},
+    {"test input: M not a number", File("5 abc\n"), File("0\n"), "0\n", Expect::kJudgeError,
+     std::string(kBadInput) + "M is missing or is not a decimal number"},
+    {"test input: N past the range", File("47 5\n"), File("0\n"), "0\n", Expect::kJudgeError,
+     std::string(kBadInput) + "N is not between 3 and 46"},
+    {"test input: N = 2", File("2 5\n"), File("0\n"), "0\n", Expect::kJudgeError,
+     std::string(kBadInput) + "N is not between 3 and 46"},
+    {"test input: N 65540, 4 in 16 bits", File("65540 5\n"), File(kTwoPairs), kTwoPairs, Expect::kJudgeError,
+     std::string(kBadInput) + "N is not between 3 and 46"},
+    {"test input: M = 0", File("5 0\n"), File("0\n"), "0\n", Expect::kJudgeError,
+     std::string(kBadInput) + "M is not between 1 and 2147483647"},
+    {"test input: M past the range", File("4 2147483648\n"), File("0\n"), "0\n", Expect::kJudgeError,
+     std::string(kBadInput) + "M is not between 1 and 2147483647"},
+    {"test input: a sign", File("-4 5\n"), File(kTwoPairs), kTwoPairs, Expect::kJudgeError,
+     std::string(kBadInput) + "N is missing or is not a decimal number"},
+    {"test input: a leading zero", File("04 5\n"), File(kTwoPairs), kTwoPairs, Expect::kJudgeError,
+     std::string(kBadInput) + "N has a leading zero"},
+    {"test input: more on the line", File("4 5 junk\n"), File(kTwoPairs), kTwoPairs, Expect::kJudgeError,
+     std::string(kBadInput) + "M is not followed by a line feed"},
+    {"test input: CR LF", File("4 5\r\n"), File(kTwoPairs), kTwoPairs, Expect::kJudgeError,
+     std::string(kBadInput) + "M is not followed by a line feed"},
+    {"test input: a second line", File("4 5\n\n"), File(kTwoPairs), kTwoPairs, Expect::kJudgeError,
+     std::string(kBadInput) + "the line \"N M\" is followed by more input"},
+    {"test input: empty, malformed output", File(""), File(kTwoPairs), "", Expect::kJudgeError,
+     std::string(kBadInput) + "N is missing or is not a decimal number"},
+    {"test input: a FIFO with no writer", Special(Entry::kFifo), File(kTwoPairs), kTwoPairs, Expect::kJudgeError,
+     std::string(kBadInput) + "N is missing or is not a decimal number"},
+    {"test input: endless", Special(Entry::kFullDevice), File(kTwoPairs), kTwoPairs, Expect::kJudgeError,
+     std::string(kBadInput) + "the input is longer than one line \"N M\""},
+    {"test input: missing", Special(Entry::kMissing), File(kTwoPairs), kTwoPairs, Expect::kJudgeError,
+     "jury adapter: cannot open the test input: No such file or directory"},
+    {"test input: a directory", Special(Entry::kDirectory), File(kTwoPairs), kTwoPairs, Expect::kJudgeError,
+     "jury adapter: cannot read the test input: Is a directory"},
+
+    // The jury's answer must pass the checker; another pair than the
+    // solver's does.
+    {"jury's answer: a wrong count", File("4 5\n"), File("0\n"), "0\n", Expect::kJudgeError,
+     "jury adapter: the jury's answer says 0 pairs; the count is 2"},
+    {"jury's answer: a pair that misses M", File("4 5\n"), File("2\n1 3\n"), kTwoPairs, Expect::kJudgeError,
+     "jury adapter: the jury's answer's pair 1 3 is not a solution: Invalid solution"},
+    {"jury's answer: a pair out of range", File("4 5\n"), File("2\n5 0\n"), kTwoPairs, Expect::kJudgeError,
+     "jury adapter: the jury's answer's pair 5 0 is not a solution: Out of range solution"},
+    {"jury's answer: malformed", File("4 5\n"), File("two\n"), kTwoPairs, Expect::kJudgeError,
+     "jury adapter: the jury's answer: wrong output format Expected the count, a decimal from 0 to 4294967295, "
+     "but token 1 is \"two\""},
+    {"jury's answer: empty", File("4 5\n"), File(""), kTwoPairs, Expect::kJudgeError,
+     "jury adapter: the jury's answer: wrong output format Unexpected end of file: token 1 (the count) expected"},
+    {"jury's answer: a FIFO with no writer", File("4 5\n"), Special(Entry::kFifo), kTwoPairs, Expect::kJudgeError,
+     "jury adapter: the jury's answer: wrong output format Unexpected end of file: token 1 (the count) expected"},
+    {"jury's answer: missing", File("4 5\n"), Special(Entry::kMissing), kTwoPairs, Expect::kJudgeError,
+     "jury adapter: cannot open the jury's answer: No such file or directory"},
+    {"jury's answer: a directory", File("4 5\n"), Special(Entry::kDirectory), kTwoPairs, Expect::kJudgeError,
+     "jury adapter: cannot read the jury's answer: Is a directory"},
+    {"jury's answer: a link to itself", File("4 5\n"), Special(Entry::kLinkLoop), kTwoPairs, Expect::kJudgeError,
+     "jury adapter: cannot open the jury's answer: Too many levels of symbolic links"},
 };
 
 // How one judging system calls its entry and what it sees, for each of the
@@ -79,82 +158,100 @@ const Protocol kProtocols[] = {
     {"CMS", CMS_CHECKER_PATH, Protocol::kCms, {0, 0, 0, 1}, {"1.0\n", "0.0\n", "0.0\n", ""}, {"", "", "", ""}},
 };
 
-// Runs the entry on the files "task" and "answer" of `files` with $TMPDIR
-// set to `tmp` and checks what the system sees. Kattis gets the feedback
-// directory "feedback" with the trailing "/" given by `slash` or without.
-void Check(const Protocol& protocol, const judge::Dir& files, const judge::Dir& tmp, const char* slash,
-           Expect expect, const std::string& message, const std::string& label) {
-  const std::string input = files.At("task");
-  const std::string output = files.At("answer");
-  const std::string feedback = files.At("feedback") + slash;
-  const char* const kattis[] = {input.c_str(), input.c_str(), feedback.c_str(), nullptr};
-  const char* const testlib[] = {input.c_str(), output.c_str(), input.c_str(), nullptr};
-  const char* const cms[] = {input.c_str(), input.c_str(), output.c_str(), nullptr};
+// The arguments `protocol` calls its entry with, for the files "task",
+// "jury" and "output" of `files`; Kattis gets the feedback directory
+// `feedback` and the output on standard input.
+struct Call {
+  std::string input;
+  std::string jury;
+  std::string output;
+  std::string feedback;
+  const char* args[4];
+
+  Call(const Protocol& protocol, const judge::Dir& files, const std::string& feedback_dir)
+      : input(files.At("task")), jury(files.At("jury")), output(files.At("output")), feedback(feedback_dir) {
+    const char* const kattis[] = {input.c_str(), jury.c_str(), feedback.c_str(), nullptr};
+    const char* const testlib[] = {input.c_str(), output.c_str(), jury.c_str(), nullptr};
+    const char* const cms[] = {input.c_str(), jury.c_str(), output.c_str(), nullptr};
+    const char* const* chosen = protocol.calling == Protocol::kKattis   ? kattis
+                                : protocol.calling == Protocol::kTestlib ? testlib
+                                                                        : cms;
+    std::copy(chosen, chosen + 4, args);
+  }
+  Call(const Call&) = delete;
+  Call& operator=(const Call&) = delete;
+};
+
+// Runs the entry on the files of `files` and checks what the system sees,
+// and that the entry left nothing behind, there or in $TMPDIR. Kattis gets
+// the feedback directory "feedback" with the trailing "/" given by `slash`
+// or without.
+void Check(const Protocol& protocol, const judge::Dir& files, const char* slash, Expect expect,
+           const std::string& message, const std::string& label) {
+  judge::Dir tmp;
+  const Call call(protocol, files, files.At("feedback") + slash);
   const std::string tmpdir = "TMPDIR=" + tmp.path();
   const char* const env[] = {tmpdir.c_str(), nullptr};
   judge::Options options;
   options.env = env;
-  switch (protocol.calling) {
-    case Protocol::kKattis:
-      options.args = kattis;
-      options.stdin_path = output.c_str();
-      files.Put("feedback/judgemessage.txt", "stale");
-      break;
-    case Protocol::kTestlib:
-      options.args = testlib;
-      break;
-    case Protocol::kCms:
-      options.args = cms;
-      break;
+  options.args = call.args;
+  if (protocol.calling == Protocol::kKattis) {
+    options.stdin_path = call.output.c_str();
+    files.Put("feedback/judgemessage.txt", "stale");
   }
+  const std::string before = files.Listing();
   const judge::Outcome run = judge::Run(protocol.program, files, options);
   const size_t i = static_cast<size_t>(expect);
-  const char* before = protocol.err_before_message[i];
+  const char* err = protocol.err_before_message[i];
   EXPECT_EQ(run.status, protocol.status[i]) << label;
   EXPECT_EQ(run.out, protocol.out[i]) << label;
-  EXPECT_EQ(run.err, before == nullptr ? "" : before + message + "\n") << label;
+  EXPECT_EQ(run.err, err == nullptr ? "" : err + message + "\n") << label;
   if (protocol.calling == Protocol::kKattis) {
     EXPECT_EQ(files.Get("feedback/judgemessage.txt"), message + "\n") << label;
   }
+  EXPECT_EQ(files.Listing(), before) << label;
+  EXPECT_EQ(tmp.Listing(), "") << label;
 }
 
-void CheckAll(const std::string& task, const std::string& answer, Expect expect, const std::string& message,
-              const std::string& label) {
+void CheckAll(const Planted& task, const Planted& jury, const std::string& output, Expect expect,
+              const std::string& message, const std::string& label) {
   for (const Protocol& protocol : kProtocols) {
     for (const char* slash : {"", "/"}) {
       if (protocol.calling != Protocol::kKattis && slash[0] != '\0') continue;
       judge::Dir files;
-      judge::Dir tmp;
-      files.Put("task", task);
-      files.Put("answer", answer);
+      files.Plant("task", task.entry, task.bytes);
+      files.Plant("jury", jury.entry, jury.bytes);
+      files.Put("output", output);
       mkdir(files.At("feedback").c_str(), 0700);
-      Check(protocol, files, tmp, slash, expect, message, std::string(protocol.name) + slash + ": " + label);
-      EXPECT_EQ(tmp.Listing(), "") << protocol.name << ": " << label << ": a private directory was left";
+      Check(protocol, files, slash, expect, message, std::string(protocol.name) + slash + ": " + label);
     }
   }
 }
 
-TEST(JuryProtocol, VerdictsReachEverySystemInItsOwnTerms) {
-  for (const Case& c : kCases) CheckAll(c.task, c.answer, c.expect, c.message, c.label);
+TEST(JuryProtocol, VerdictsAndJuryFaultsReachEverySystemInItsOwnTerms) {
+  for (const Case& c : kCases) CheckAll(c.task, c.jury, c.output, c.expect, c.message, c.label);
 }
 
 TEST(JuryProtocol, AHugeOutputIsReadWhole) {
   // The pair comes only after 64 MiB of spaces: the checker sees it only if
   // the gate read that far.
   const std::string huge = "2\r\n" + std::string(size_t{64} * 1024 * 1024, ' ') + "1 2\r\n";
-  CheckAll("4 5\r\n", huge, Expect::kPassed, "Test passed", "64 MiB of spaces inside the answer");
+  CheckAll(File("4 5\n"), File(kTwoPairs), huge, Expect::kPassed, "Test passed", "64 MiB of spaces inside the answer");
   const std::string wrong = "2\r\n" + std::string(size_t{64} * 1024 * 1024, ' ') + "1 3\r\n";
-  CheckAll("4 5\r\n", wrong, Expect::kRejected, "Invalid solution", "64 MiB of spaces, a wrong pair");
+  CheckAll(File("4 5\n"), File(kTwoPairs), wrong, Expect::kRejected, "Invalid solution",
+           "64 MiB of spaces, a wrong pair");
 }
 
 TEST(JuryProtocol, MissingArgumentsOrFilesAreJudgeErrors) {
   judge::Dir files;
-  judge::Dir tmp;
-  files.Put("task", "4 5\r\n");
+  files.Put("task", "4 5\n");
+  files.Put("jury", kTwoPairs);
   const std::string input = files.At("task");
+  const std::string jury = files.At("jury");
   const std::string missing = files.At("missing");
   const char* const too_few[] = {input.c_str(), nullptr};
-  const char* const missing_output[] = {input.c_str(), missing.c_str(), missing.c_str(), nullptr};
+  const char* const missing_testlib[] = {input.c_str(), missing.c_str(), jury.c_str(), nullptr};
+  const char* const missing_cms[] = {input.c_str(), jury.c_str(), missing.c_str(), nullptr};
 
   struct {
     const char* program;
@@ -165,9 +262,9 @@ TEST(JuryProtocol, MissingArgumentsOrFilesAreJudgeErrors) {
       {KATTIS_CHECKER_PATH, too_few, 1, "usage: run <input> <judge_answer> <feedback_dir> < team_output\n"},
       {TESTLIB_CHECKER_PATH, too_few, 3, "FAIL usage: check <input> <output> <answer>\n"},
       {CMS_CHECKER_PATH, too_few, 1, "usage: checker <input> <correct_output> <contestant_output>\n"},
-      {TESTLIB_CHECKER_PATH, missing_output, 3,
+      {TESTLIB_CHECKER_PATH, missing_testlib, 3,
        "FAIL jury adapter: cannot open the contestant output: No such file or directory\n"},
-      {CMS_CHECKER_PATH, missing_output, 1, "jury adapter: cannot open the contestant output: No such file or directory\n"},
+      {CMS_CHECKER_PATH, missing_cms, 1, "jury adapter: cannot open the contestant output: No such file or directory\n"},
   };
   for (const auto& c : cases) {
     judge::Options options;
@@ -176,82 +273,72 @@ TEST(JuryProtocol, MissingArgumentsOrFilesAreJudgeErrors) {
     EXPECT_EQ(run.status, c.status) << c.program;
     EXPECT_EQ(run.err, c.err) << c.program;
   }
-
-  // A test input that is not there: the feedback says so.
-  mkdir(files.At("feedback").c_str(), 0700);
-  const std::string feedback = files.At("feedback");
-  const char* const no_input[] = {missing.c_str(), missing.c_str(), feedback.c_str(), nullptr};
-  judge::Options options;
-  options.args = no_input;
-  const judge::Outcome run = judge::Run(KATTIS_CHECKER_PATH, files, options);
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(files.Get("feedback/judgemessage.txt"),
-            "jury adapter: cannot open the test input: No such file or directory\n");
 }
 
-}  // namespace
-
-namespace {
-
-// Runs `program` with `args`, its standard input closed (`close_input`) or
-// /dev/null, and its standard error a pipe whose reader is gone, as a
-// judge's log collector that has died leaves it; returns the wait status.
-int RunWithBrokenStreams(const char* program, const char* const* args, bool close_input) {
-  int err[2];
-  if (pipe(err) != 0) return -1;
-  close(err[0]);
-  const std::string path = program;
-  const judge::Command command = judge::CommandFor(path, nullptr, args);
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(err[1], 2);
-    close(0);
-    if (!close_input && open("/dev/null", O_RDONLY) != 0) _exit(127);
-    (void)signal(SIGPIPE, SIG_DFL);
-    execv(command.file, command.argv.data());
-    _exit(127);
+// A feedback directory whose path is `length` bytes long, made under `dir`.
+std::string DeepDirectory(const judge::Dir& dir, size_t length) {
+  std::string path = dir.path();
+  while (path.size() < length) {
+    // Parts of at most the host's 255 bytes, each after its "/"; none that
+    // would leave a single byte, where no part fits.
+    const size_t room = length - path.size() - 1;
+    const size_t part = room <= 255 ? room : room - 255 == 1 ? 254 : 255;
+    path += "/" + std::string(part, 'd');
+    mkdir(path.c_str(), 0700);
   }
-  close(err[1]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  return status;
+  return path;
 }
 
 TEST(JuryProtocol, TheEntriesOwnFailuresAreJudgeErrorsWhereTheSystemLooks) {
   judge::Dir files;
-  files.Put("task", "4 5\r\n");
+  files.Put("task", "4 5\n");
+  files.Put("jury", kTwoPairs);
   files.Put("answer", "2\r\n1 2\r\n");
   files.Put("a file", "");
   mkdir(files.At("full").c_str(), 0700);
   symlink("/dev/full", files.At("full/judgemessage.txt").c_str());
   mkdir(files.At("occupied").c_str(), 0700);
   mkdir(files.At("occupied/judgemessage.txt").c_str(), 0700);
+  mkdir(files.At("unread").c_str(), 0700);
+  mkfifo(files.At("unread/judgemessage.txt").c_str(), 0600);
   const std::string input = files.At("task");
+  const std::string jury = files.At("jury");
   const std::string output = files.At("answer");
 
   // Kattis: the verdict is lost unless judgemessage.txt is written whole.
+  // The path judgemessage.txt makes in a directory of 4078 bytes is the
+  // longest the host takes, 4095 bytes.
+  const std::string deepest = DeepDirectory(files, 4078);
+  ASSERT_EQ(deepest.size(), 4078u);
   const struct {
-    const char* feedback;
-    const char* error;
+    std::string feedback;
+    int status;
+    std::string err;
   } feedbacks[] = {
-      {"missing", "No such file or directory"},
-      {"a file", "Not a directory"},
-      {"occupied", "Is a directory"},
-      {"full", "No space left on device"},
+      {files.At("missing"), 1, "jury adapter: cannot write judgemessage.txt: No such file or directory\n"},
+      {files.At("a file"), 1, "jury adapter: cannot write judgemessage.txt: Not a directory\n"},
+      {files.At("occupied"), 1, "jury adapter: cannot write judgemessage.txt: Is a directory\n"},
+      {files.At("full"), 1, "jury adapter: cannot write judgemessage.txt: No space left on device\n"},
+      {files.At("unread"), 1, "jury adapter: cannot write judgemessage.txt: No such device or address\n"},
+      {deepest, 42, ""},
+      {deepest + "/", 1, "jury adapter: cannot write judgemessage.txt: File name too long\n"},
   };
   for (const auto& f : feedbacks) {
-    const std::string feedback = files.At(f.feedback);
-    const char* const args[] = {input.c_str(), input.c_str(), feedback.c_str(), nullptr};
+    const char* const args[] = {input.c_str(), jury.c_str(), f.feedback.c_str(), nullptr};
     judge::Options options;
     options.args = args;
     options.stdin_path = output.c_str();
     const judge::Outcome run = judge::Run(KATTIS_CHECKER_PATH, files, options);
-    EXPECT_EQ(run.status, 1) << f.feedback;
-    EXPECT_EQ(run.err, std::string("jury adapter: cannot write judgemessage.txt: ") + f.error + "\n") << f.feedback;
+    const std::string label = f.feedback.substr(0, 64) + "... of " + std::to_string(f.feedback.size()) + " bytes";
+    EXPECT_EQ(run.status, f.status) << label;
+    EXPECT_EQ(run.err, f.err) << label;
   }
+  std::ifstream message(deepest + "/judgemessage.txt");
+  std::string line;
+  EXPECT_TRUE(std::getline(message, line) && line == "Test passed");
 
   // CMS: a score that cannot be written.
-  const char* const cms[] = {input.c_str(), input.c_str(), output.c_str(), nullptr};
+  const char* const cms[] = {input.c_str(), jury.c_str(), output.c_str(), nullptr};
   const struct {
     judge::Output stdout_to;
     const char* error;
@@ -264,18 +351,261 @@ TEST(JuryProtocol, TheEntriesOwnFailuresAreJudgeErrorsWhereTheSystemLooks) {
     EXPECT_EQ(run.status, 1) << s.error;
     EXPECT_EQ(run.err, std::string("Test passed\njury adapter: cannot write the score: ") + s.error + "\n");
   }
+}
 
-  // No entry dies by SIGPIPE: its status still tells the system. The
-  // Kattis entry with no team output at all is a judge error, and says so.
-  const char* const too_few[] = {input.c_str(), nullptr};
-  const char* const testlib[] = {input.c_str(), output.c_str(), input.c_str(), nullptr};
+// ---- Runs in an environment the entry cannot trust --------------------------
+
+// What the entry inherits, set in the child before it starts.
+struct Inherited {
+  bool sigchld_ignored = false;
+  // The stop signals ignored, and they and SIGCHLD blocked.
+  bool stops_ignored_and_blocked = false;
+  mode_t umask = 022;
+  // Run as nobody, where the tests run as root.
+  bool as_nobody = false;
+  bool stdin_closed = false;
+  // Standard error a pipe whose reader is gone, as a judge's log collector
+  // that has died leaves it.
+  bool stderr_broken = false;
+};
+
+struct Ended {
+  int status = -1;  // the exit status, or -1 when a signal ended it
+  int signal = 0;
+  std::string err;
+};
+
+// The soft limit on core files of process `pid`, as /proc shows it ("0",
+// "unlimited", ...), or "" when it cannot be read.
+std::string CoreLimit(pid_t pid) {
+  std::ifstream limits("/proc/" + std::to_string(pid) + "/limits");
+  for (std::string line; std::getline(limits, line);) {
+    if (line.rfind("Max core file size", 0) != 0) continue;
+    const size_t start = line.find_first_not_of(' ', sizeof "Max core file size" - 1);
+    return start == std::string::npos ? "" : line.substr(start, line.find(' ', start) - start);
+  }
+  return "";
+}
+
+uid_t NobodyUid() {
+  const passwd* nobody = getpwnam("nobody");
+  return nobody != nullptr ? nobody->pw_uid : 0;
+}
+
+gid_t NobodyGid() {
+  const passwd* nobody = getpwnam("nobody");
+  return nobody != nullptr ? nobody->pw_gid : 0;
+}
+
+// Drops the process to nobody; false where it cannot.
+bool BecomeNobody() {
+  const uid_t uid = NobodyUid();
+  const gid_t gid = NobodyGid();
+  return uid != 0 && setgroups(0, nullptr) == 0 && setgid(gid) == 0 && setuid(uid) == 0;
+}
+
+// Runs `program` with `args` in `dir`, its standard input `stdin_path`,
+// after `inherited` is made. With `stop` not 0, once the entry has set itself
+// up (its core limit reads 0, which it sets at once after it watches for
+// stops) it gets the signal `stop`; *core_limit then holds that limit.
+Ended RunInherited(const char* program, const char* const* args, const judge::Dir& dir, const char* stdin_path,
+                   const Inherited& inherited, int stop = 0, std::string* core_limit = nullptr) {
+  int err[2];
+  if (pipe(err) != 0) return {};
+  if (inherited.stderr_broken) close(err[0]);
+  const std::string path = program;
+  const judge::Command command = judge::CommandFor(path, nullptr, args);
+  char* const no_environment[] = {nullptr};
+  // The child has a core limit the entry must lower itself: as high as the
+  // hard limit lets it be, from the fork on, so that a limit of 0 is the
+  // entry's own.
+  rlimit saved{};
+  getrlimit(RLIMIT_CORE, &saved);
+  const rlimit raised{saved.rlim_max, saved.rlim_max};
+  setrlimit(RLIMIT_CORE, &raised);
+  const pid_t child = fork();
+  if (child == 0) {
+    if (chdir(dir.path().c_str()) != 0) _exit(127);
+    const int in = open(stdin_path, O_RDONLY);
+    if (in < 0 || dup2(in, 0) != 0) _exit(127);
+    if (inherited.stdin_closed) close(0);
+    dup2(err[1], 2);
+    for (int fd = 3; fd < 1024; ++fd) close(fd);
+    (void)signal(SIGPIPE, SIG_DFL);
+    if (inherited.sigchld_ignored) (void)signal(SIGCHLD, SIG_IGN);
+    if (inherited.stops_ignored_and_blocked) {
+      sigset_t held;
+      sigemptyset(&held);
+      for (const int held_signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGCHLD}) {
+        sigaddset(&held, held_signal);
+        if (held_signal != SIGCHLD) (void)signal(held_signal, SIG_IGN);
+      }
+      sigprocmask(SIG_BLOCK, &held, nullptr);
+    }
+    umask(inherited.umask);
+    if (inherited.as_nobody && !BecomeNobody()) _exit(126);
+    execve(command.file, command.argv.data(), no_environment);
+    _exit(127);
+  }
+  setrlimit(RLIMIT_CORE, &saved);
+  close(err[1]);
+  if (stop != 0) {
+    std::string limit;
+    for (int i = 0; i < 4000 && (limit = CoreLimit(child)) != "0"; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (core_limit != nullptr) *core_limit = limit;
+    kill(child, stop);
+  }
+  Ended ended;
+  if (!inherited.stderr_broken) {
+    char bytes[4096];
+    for (ssize_t got = 0; (got = read(err[0], bytes, sizeof bytes)) > 0;) ended.err.append(bytes, static_cast<size_t>(got));
+    close(err[0]);
+  }
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(status)) ended.status = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) ended.signal = WTERMSIG(status);
+  return ended;
+}
+
+// A FIFO at `name` of `dir` whose writer has written `bytes` and then
+// stalls; the writer's end, to be closed by the caller (-1 on failure).
+int StalledFifo(const judge::Dir& dir, const std::string& name, const std::string& bytes) {
+  mkfifo(dir.At(name).c_str(), 0644);
+  const int writer = open(dir.At(name).c_str(), O_RDWR);
+  if (writer >= 0 && write(writer, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+    close(writer);
+    return -1;
+  }
+  return writer;
+}
+
+std::string StopMessage(int signal) {
+  return "jury adapter: the judgement was stopped by signal " + std::to_string(signal) + " (" + strsignal(signal) +
+         ")";
+}
+
+TEST(JuryProtocol, AnEnvironmentTheEntryCannotTrustIsResetAtStart) {
+  rlimit core{};
+  getrlimit(RLIMIT_CORE, &core);
+  if (core.rlim_max == 0) GTEST_SKIP() << "no core limit to lower: the hard limit is 0";
+  judge::Dir files;
+  files.Put("task", "4 5\n");
+  files.Put("jury", kTwoPairs);
+  files.Put("output", "2\n3 1\n");
+  mkdir(files.At("feedback").c_str(), 0700);
+  const std::string input = files.At("task");
+  const std::string jury = files.At("jury");
+  const std::string output = files.At("output");
+  const std::string feedback = files.At("feedback");
+  const char* const kattis[] = {input.c_str(), jury.c_str(), feedback.c_str(), nullptr};
+  const char* const testlib[] = {input.c_str(), output.c_str(), jury.c_str(), nullptr};
+
+  Inherited sigchld;
+  sigchld.sigchld_ignored = true;
+  Inherited held;
+  held.stops_ignored_and_blocked = true;
+  Inherited tight;
+  tight.umask = 0777;
+  const struct {
+    const char* label;
+    Inherited inherited;
+  } environments[] = {{"SIGCHLD ignored", sigchld}, {"stop signals ignored and blocked", held}, {"umask 0777", tight}};
+  for (const auto& e : environments) {
+    const Ended judged = RunInherited(KATTIS_CHECKER_PATH, kattis, files, output.c_str(), e.inherited);
+    EXPECT_EQ(judged.status, 42) << e.label << ": " << judged.err;
+    EXPECT_EQ(files.Get("feedback/judgemessage.txt"), "Test passed\n") << e.label;
+    struct stat st {};
+    EXPECT_EQ(stat(files.At("feedback/judgemessage.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u) << e.label;
+    unlink(files.At("feedback/judgemessage.txt").c_str());
+
+    // A stop still ends a judgement, while the output stalls, and the
+    // entry could leave no core file meanwhile.
+    const int writer = StalledFifo(files, "stalled", "2\n3");
+    ASSERT_GE(writer, 0);
+    const std::string stalled = files.At("stalled");
+    const char* const stalling[] = {input.c_str(), stalled.c_str(), jury.c_str(), nullptr};
+    std::string core_limit;
+    const Ended stopped = RunInherited(TESTLIB_CHECKER_PATH, stalling, files, "/dev/null", e.inherited, SIGTERM,
+                                       &core_limit);
+    close(writer);
+    unlink(stalled.c_str());
+    EXPECT_EQ(core_limit, "0") << e.label;
+    EXPECT_EQ(stopped.status, 3) << e.label << ": ended by signal " << stopped.signal;
+    EXPECT_EQ(stopped.err, "FAIL " + StopMessage(SIGTERM) + "\n") << e.label;
+    EXPECT_EQ(RunInherited(TESTLIB_CHECKER_PATH, testlib, files, "/dev/null", e.inherited).status, 0) << e.label;
+  }
+  EXPECT_EQ(files.Listing(), "feedback jury output task");
+}
+
+TEST(JuryProtocol, ATightUmaskAsAUserWhoIsNotRoot) {
+  const bool root = geteuid() == 0;
+  if (root && NobodyUid() == 0) GTEST_SKIP() << "no user nobody to run as";
+  judge::Dir files;
+  files.Put("task", "4 5\n");
+  files.Put("jury", kTwoPairs);
+  files.Put("output", "2\n1 2\n");
+  mkdir(files.At("feedback").c_str(), 0777);
+  chmod(files.At("feedback").c_str(), 0777);
+  chmod(files.path().c_str(), 0755);
+  // The entry's own folders up from the root must let nobody in.
+  if (root && access(KATTIS_CHECKER_PATH, X_OK) == 0) {
+    const pid_t probe = fork();
+    if (probe == 0) _exit(BecomeNobody() && access(KATTIS_CHECKER_PATH, X_OK) == 0 ? 0 : 1);
+    int status = 0;
+    waitpid(probe, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) GTEST_SKIP() << "nobody cannot run " << KATTIS_CHECKER_PATH;
+  }
+  const std::string input = files.At("task");
+  const std::string jury = files.At("jury");
+  const std::string output = files.At("output");
+  const std::string feedback = files.At("feedback");
+  const char* const kattis[] = {input.c_str(), jury.c_str(), feedback.c_str(), nullptr};
+  for (const mode_t mask : {mode_t{0177}, mode_t{0277}, mode_t{0777}}) {
+    Inherited inherited;
+    inherited.umask = mask;
+    inherited.as_nobody = root;
+    const Ended judged = RunInherited(KATTIS_CHECKER_PATH, kattis, files, output.c_str(), inherited);
+    EXPECT_EQ(judged.status, 42) << "umask " << mask << ": " << judged.err;
+    // The judge, the same user, reads the message.
+    const pid_t reader = fork();
+    if (reader == 0) {
+      if (root && !BecomeNobody()) _exit(2);
+      std::ifstream message(feedback + "/judgemessage.txt");
+      std::string line;
+      _exit(std::getline(message, line) && line == "Test passed" ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(reader, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "umask " << mask;
+    unlink((feedback + "/judgemessage.txt").c_str());
+  }
+}
+
+TEST(JuryProtocol, NoEntryDiesOfABrokenStream) {
+  judge::Dir files;
+  files.Put("task", "4 5\n");
+  files.Put("jury", kTwoPairs);
+  files.Put("output", "2\r\n1 2\r\n");
+  const std::string input = files.At("task");
+  const std::string jury = files.At("jury");
+  const std::string output = files.At("output");
   const std::string feedback = files.At("feedback");
   mkdir(feedback.c_str(), 0700);
-  const char* const kattis[] = {input.c_str(), input.c_str(), feedback.c_str(), nullptr};
+  const char* const too_few[] = {input.c_str(), nullptr};
+  const char* const testlib[] = {input.c_str(), output.c_str(), jury.c_str(), nullptr};
+  const char* const kattis[] = {input.c_str(), jury.c_str(), feedback.c_str(), nullptr};
+
+  // Standard error a broken pipe: the status still tells the system. The
+  // Kattis entry with no team output at all is a judge error, and says so.
   const struct {
     const char* program;
     const char* const* args;
-    bool close_input;
+    bool stdin_closed;
     int status;
   } broken[] = {
       {KATTIS_CHECKER_PATH, too_few, false, 1},
@@ -285,57 +615,120 @@ TEST(JuryProtocol, TheEntriesOwnFailuresAreJudgeErrorsWhereTheSystemLooks) {
       {KATTIS_CHECKER_PATH, kattis, true, 1},
   };
   for (const auto& b : broken) {
-    const int status = RunWithBrokenStreams(b.program, b.args, b.close_input);
-    ASSERT_TRUE(WIFEXITED(status)) << b.program << " ended by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), b.status) << b.program;
+    Inherited inherited;
+    inherited.stderr_broken = true;
+    inherited.stdin_closed = b.stdin_closed;
+    const Ended ended = RunInherited(b.program, b.args, files, "/dev/null", inherited);
+    ASSERT_EQ(ended.signal, 0) << b.program << " ended by signal " << ended.signal;
+    EXPECT_EQ(ended.status, b.status) << b.program;
   }
   EXPECT_EQ(files.Get("feedback/judgemessage.txt"),
             "jury adapter: cannot read the team output on standard input: Bad file descriptor\n");
 }
 
+// ---- Endless and stalled files, stop signals --------------------------------
+
 // Runs the Kattis entry on test "4 5" with its standard input `stdin_path`
-// and $TMPDIR set to `tmp`.
-judge::Outcome RunKattis(const judge::Dir& files, const judge::Dir& tmp, const char* stdin_path,
-                         judge::Options options = {}) {
-  files.Put("task", "4 5\r\n");
+// and the test input `input` (the file "task" by default).
+judge::Outcome RunKattis(const judge::Dir& files, const char* stdin_path, judge::Options options = {},
+                         const std::string& input = "") {
+  files.Put(input.empty() ? "task" : "unused", "4 5\n");
+  files.Put("jury", kTwoPairs);
   mkdir(files.At("feedback").c_str(), 0700);
-  const std::string input = files.At("task");
+  const std::string input_path = input.empty() ? files.At("task") : input;
+  const std::string jury = files.At("jury");
   const std::string feedback = files.At("feedback");
-  const char* const args[] = {input.c_str(), input.c_str(), feedback.c_str(), nullptr};
-  const std::string tmpdir = "TMPDIR=" + tmp.path();
-  const char* const env[] = {tmpdir.c_str(), nullptr};
+  const char* const args[] = {input_path.c_str(), jury.c_str(), feedback.c_str(), nullptr};
   options.args = args;
-  options.env = env;
   options.stdin_path = stdin_path;
   return judge::Run(KATTIS_CHECKER_PATH, files, options);
 }
 
 TEST(JuryProtocol, AnEndlessOutputAndAStopSignal) {
   judge::Dir files;
-  judge::Dir tmp;
   // An output that never ends is judged at its first token.
-  const judge::Outcome endless = RunKattis(files, tmp, "/dev/zero");
+  const judge::Outcome endless = RunKattis(files, "/dev/zero");
   EXPECT_EQ(endless.status, 43);
   EXPECT_EQ(files.Get("feedback/judgemessage.txt"),
             "wrong output format Expected the count, a decimal from 0 to 4294967295, but token 1 is "
             "\"????????????????????????...\"\n");
 
   // An output that stalls, then a judging system that gives up on it.
-  mkfifo(files.At("stalled").c_str(), 0600);
-  const int writer = open(files.At("stalled").c_str(), O_RDWR);
-  const bool fed = writer >= 0 && write(writer, "2\r\n1", 4) == 4;
+  const int writer = StalledFifo(files, "stalled", "2\r\n1");
+  ASSERT_GE(writer, 0);
   judge::Options options;
   options.signal_when_blocked = SIGTERM;
   const std::string stalled = files.At("stalled");
-  judge::Outcome stopped;
-  if (fed) stopped = RunKattis(files, tmp, stalled.c_str(), options);
-  if (writer >= 0) close(writer);
-  ASSERT_TRUE(fed);
+  const judge::Outcome stopped = RunKattis(files, stalled.c_str(), options);
+  close(writer);
   EXPECT_EQ(stopped.status, 1);
-  const std::string message = "jury adapter: the judgement was stopped by signal 15 (Terminated)\n";
-  EXPECT_EQ(stopped.err, message);
-  EXPECT_EQ(files.Get("feedback/judgemessage.txt"), message);
-  EXPECT_EQ(tmp.Listing(), "");
+  EXPECT_EQ(stopped.err, StopMessage(SIGTERM) + "\n");
+  EXPECT_EQ(files.Get("feedback/judgemessage.txt"), StopMessage(SIGTERM) + "\n");
+}
+
+TEST(JuryProtocol, AStopWhileTheTestInputStalls) {
+  // Each system's entry, each with a stop signal of its own.
+  const struct {
+    const char* program;
+    int signal;
+    int status;
+    std::string err;
+  } cases[] = {
+      {KATTIS_CHECKER_PATH, SIGTERM, 1, StopMessage(SIGTERM) + "\n"},
+      {TESTLIB_CHECKER_PATH, SIGQUIT, 3, "FAIL " + StopMessage(SIGQUIT) + "\n"},
+      {CMS_CHECKER_PATH, SIGHUP, 1, StopMessage(SIGHUP) + "\n"},
+  };
+  for (const auto& c : cases) {
+    judge::Dir files;
+    files.Put("jury", kTwoPairs);
+    files.Put("output", kTwoPairs);
+    mkdir(files.At("feedback").c_str(), 0700);
+    const int writer = StalledFifo(files, "task", "4 ");
+    ASSERT_GE(writer, 0);
+    const std::string input = files.At("task");
+    const std::string jury = files.At("jury");
+    const std::string output = files.At("output");
+    const std::string feedback = files.At("feedback");
+    const char* const kattis[] = {input.c_str(), jury.c_str(), feedback.c_str(), nullptr};
+    const char* const testlib[] = {input.c_str(), output.c_str(), jury.c_str(), nullptr};
+    const char* const cms[] = {input.c_str(), jury.c_str(), output.c_str(), nullptr};
+    judge::Options options;
+    options.signal_when_blocked = c.signal;
+    options.stdin_path = output.c_str();
+    options.args = c.program == std::string(KATTIS_CHECKER_PATH)    ? kattis
+                   : c.program == std::string(TESTLIB_CHECKER_PATH) ? testlib
+                                                                   : cms;
+    const judge::Outcome stopped = judge::Run(c.program, files, options);
+    close(writer);
+    EXPECT_EQ(stopped.signal, 0) << c.program;
+    EXPECT_EQ(stopped.status, c.status) << c.program;
+    EXPECT_EQ(stopped.err, c.err) << c.program;
+    // No core file, whichever signal it was.
+    EXPECT_EQ(files.Listing(), "feedback jury output task") << c.program;
+  }
+}
+
+TEST(JuryProtocol, AnEndlessTestInputIsReadNoFurtherThanALine) {
+  // A writer that never stops writing lines: the entry reads no more than
+  // one valid line could hold, and judges.
+  judge::Dir files;
+  mkfifo(files.At("endless").c_str(), 0600);
+  const std::string endless = files.At("endless");
+  const pid_t writer = fork();
+  if (writer == 0) {
+    const int fd = open(endless.c_str(), O_WRONLY);
+    while (fd >= 0 && write(fd, "4 5\n", 4) == 4) {
+    }
+    _exit(0);
+  }
+  files.Put("output", kTwoPairs);
+  const std::string output = files.At("output");
+  const judge::Outcome run = RunKattis(files, output.c_str(), {}, endless);
+  kill(writer, SIGKILL);
+  waitpid(writer, nullptr, 0);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(files.Get("feedback/judgemessage.txt"),
+            std::string(kBadInput) + "the input is longer than one line \"N M\"\n");
 }
 
 TEST(JuryProtocol, NoFreeHandleIsAJudgeErrorThatSaysWhichStep) {
@@ -344,12 +737,11 @@ TEST(JuryProtocol, NoFreeHandleIsAJudgeErrorThatSaysWhichStep) {
   bool judged = false;
   for (int limit = 3; limit < 24 && !judged; ++limit) {
     judge::Dir files;
-    judge::Dir tmp;
     files.Put("answer", "2\r\n1 2\r\n");
     judge::Options options;
     options.open_file_limit = limit;
     const std::string answer = files.At("answer");
-    const judge::Outcome run = RunKattis(files, tmp, answer.c_str(), options);
+    const judge::Outcome run = RunKattis(files, answer.c_str(), options);
     judged = run.status == 42;
     if (judged) break;
     // A dynamically linked entry cannot even load where too few are free.
@@ -357,7 +749,6 @@ TEST(JuryProtocol, NoFreeHandleIsAJudgeErrorThatSaysWhichStep) {
     EXPECT_EQ(run.status, 1) << "limit " << limit;
     EXPECT_EQ(run.err.rfind("jury adapter: cannot ", 0), 0u) << "limit " << limit << ": " << run.err;
     EXPECT_NE(run.err.find(": Too many open files\n"), std::string::npos) << "limit " << limit << ": " << run.err;
-    EXPECT_EQ(tmp.Listing(), "") << "limit " << limit;
   }
   EXPECT_TRUE(judged);
 }

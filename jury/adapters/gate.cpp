@@ -208,17 +208,4 @@ void GateEnd(Gate& gate) {
   gate.state = GateState::kWellFormed;
 }
 
-size_t AnswerFile(const Answer& answer, char (&file)[kAnswerFileRoom]) {
-  size_t length = task::PutDecimal(answer.count, file);
-  file[length++] = '\r';
-  file[length++] = '\n';
-  if (answer.count == 0) return length;
-  length += task::PutDecimal(answer.first, file + length);
-  file[length++] = ' ';
-  length += task::PutDecimal(answer.second, file + length);
-  file[length++] = '\r';
-  file[length++] = '\n';
-  return length;
-}
-
 }  // namespace jury

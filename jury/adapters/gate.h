@@ -10,16 +10,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "checker/verdict.h"
 #include "jury/adapters/message.h"
 
 namespace jury {
-
-// The numbers of a well-formed output; a count of 0 has no pair.
-struct Answer {
-  uint32_t count;
-  uint32_t first;
-  uint32_t second;
-};
 
 // How many characters of a token are kept to show in a message. No valid
 // token is longer, so a token that outgrows it decides the gate at once.
@@ -32,7 +26,7 @@ struct Gate {
   uint8_t finished = 0;  // tokens taken so far
   size_t held = 0;       // characters of the token under way, 0 between tokens
   char chars[kShownRoom] = {};
-  Answer answer = {};
+  checker::Answer answer = {};  // a well-formed output's numbers
   // For a malformed output, what was wrong and where, in testlib's words.
   char message[kMessageRoom] = {};
 };
@@ -54,12 +48,5 @@ size_t GateFeed(Gate& gate, const uint8_t* bytes, size_t count);
 
 // The end of the output: a gate still reading decides.
 void GateEnd(Gate& gate);
-
-// The answer file a well-formed output stands for, as the solver writes one:
-// the count and CR LF, then when the count is not 0 a[1], a space, a[2] and
-// CR LF. Returns its length. The room holds the longest one, the largest
-// count with the largest pair.
-inline constexpr size_t kAnswerFileRoom = sizeof "4294967295\r\n2147483647 2147483647\r\n" - 1;
-size_t AnswerFile(const Answer& answer, char (&file)[kAnswerFileRoom]);
 
 }  // namespace jury

@@ -2,10 +2,10 @@
 //   run <input> <judge_answer> <feedback_dir> [flags...] < team_output
 // Exit status 42: the checker passed the output; 43: the output is wrong
 // (rejected by the checker, or not of an answer's form), the reason in
-// <feedback_dir>/judgemessage.txt; 1 is a judge error, with what went wrong
-// in judgemessage.txt and on standard error. A judgemessage.txt that cannot
-// be written in full is a judge error too. The judge's answer and the flags
-// are not needed: the checker works the answer out on its own.
+// <feedback_dir>/judgemessage.txt; 1 is a judge error (a test input or a
+// judge answer at fault, a failed step, a stop), with what went wrong in
+// judgemessage.txt and on standard error. A judgemessage.txt that cannot be
+// written in full is a judge error too. The flags are not needed.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -13,14 +13,13 @@
 #include <cerrno>
 #include <cstring>
 
-#include "checker/driver.h"
 #include "jury/adapters/core.h"
 
 namespace {
 
 constexpr int kAccepted = 42;
 constexpr int kWrongAnswer = 43;
-constexpr int kJudgeError = 1;
+constexpr int kKattisJudgeError = 1;
 
 constexpr char kMessageFile[] = "judgemessage.txt";
 
@@ -36,7 +35,9 @@ bool WriteFeedback(const char* feedback_dir, const char* message) {
   std::copy_n(feedback_dir, dir_length, path);
   path[dir_length] = '/';
   std::memcpy(path + dir_length + 1, kMessageFile, sizeof kMessageFile);
-  const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // Readable by the judge: the entry's umask is 0. Non-blocking: a FIFO
+  // in its place with no reader is a refusal, not a wait.
+  const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   const bool written = jury::WriteLine(fd, message);
   const int error = errno;
@@ -45,17 +46,17 @@ bool WriteFeedback(const char* feedback_dir, const char* message) {
   return written;
 }
 
-[[noreturn]] void Finish(const jury::Verdict& verdict, const char* feedback_dir) {
-  const bool judged = verdict.outcome != jury::Outcome::kJudgeError;
-  if (feedback_dir != nullptr && !WriteFeedback(feedback_dir, verdict.message)) {
+[[noreturn]] void FinishKattis(const jury::Judgement& judgement, const char* feedback_dir) {
+  const bool judged = judgement.outcome != jury::Outcome::kJudgeError;
+  if (feedback_dir != nullptr && !WriteFeedback(feedback_dir, judgement.message)) {
     // The verdict without its message is no verdict: the system is told
     // why on standard error, where it looks for a judge error's cause.
-    const jury::Verdict lost = jury::Failed("cannot write", kMessageFile, errno);
-    if (!judged) (void)jury::WriteLine(2, verdict.message);
+    const jury::Judgement lost = jury::Failed("cannot write", kMessageFile, errno);
+    if (!judged) (void)jury::WriteLine(2, judgement.message);
     (void)jury::WriteLine(2, lost.message);
-    _exit(kJudgeError);
+    _exit(kKattisJudgeError);
   }
-  switch (verdict.outcome) {
+  switch (judgement.outcome) {
     case jury::Outcome::kPassed:
       _exit(kAccepted);
     case jury::Outcome::kRejected:
@@ -66,19 +67,22 @@ bool WriteFeedback(const char* feedback_dir, const char* message) {
   }
   // Standard error is the last place left to say it; the exit status says
   // a judge error all the same.
-  (void)jury::WriteLine(2, verdict.message);
-  _exit(kJudgeError);
+  (void)jury::WriteLine(2, judgement.message);
+  _exit(kKattisJudgeError);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  jury::IgnoreWriteSignals();
+  jury::SetUpEntry();
   if (argc < 4) {
-    Finish({jury::Outcome::kJudgeError, "usage: run <input> <judge_answer> <feedback_dir> < team_output"}, nullptr);
+    FinishKattis({jury::Outcome::kJudgeError, "usage: run <input> <judge_answer> <feedback_dir> < team_output"},
+                 nullptr);
   }
   // With standard input closed, the next file opened would take its place
   // and be judged as the team output.
-  if (fcntl(0, F_GETFD) < 0) Finish(jury::Failed("cannot read the team output on standard input", errno), argv[3]);
-  Finish(jury::Judge(argv[1], 0, checker::RunChecker, argv[0]), argv[3]);
+  if (fcntl(0, F_GETFD) < 0) {
+    FinishKattis(jury::Failed("cannot read the team output on standard input", errno), argv[3]);
+  }
+  FinishKattis(jury::Judge(argv[1], argv[2], 0), argv[3]);
 }

@@ -104,13 +104,17 @@ int main(int argc, char** argv) {
   char dir[] = "/tmp/output_bench.XXXXXX";
   if (mkdtemp(dir) == nullptr) Fail("cannot make a directory");
   char task[sizeof dir + 8];
+  char jury[sizeof dir + 8];
   char tmp[sizeof dir + 8];
   char tmpdir_variable[sizeof tmp + 8];
   (void)std::snprintf(task, sizeof task, "%s/task", dir);
+  (void)std::snprintf(jury, sizeof jury, "%s/jury", dir);
   (void)std::snprintf(tmp, sizeof tmp, "%s/tmp", dir);
   (void)std::snprintf(tmpdir_variable, sizeof tmpdir_variable, "TMPDIR=%s", tmp);
   const int task_fd = open(task, O_WRONLY | O_CREAT | O_TRUNC, 0600);
   if (task_fd < 0 || !WriteAll(task_fd, "4 5\n", 4) || close(task_fd) != 0) Fail("cannot write the task");
+  const int jury_fd = open(jury, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (jury_fd < 0 || !WriteAll(jury_fd, "2\n1 2\n", 6) || close(jury_fd) != 0) Fail("cannot write the answer");
   if (mkdir(tmp, 0700) != 0) Fail("cannot make the entries' temporary directory");
 
   const int output = memfd_create("output", MFD_CLOEXEC);
@@ -125,9 +129,9 @@ int main(int argc, char** argv) {
   char* const env[] = {tmpdir_variable, nullptr};
   Entry entries[] = {
       {"cat", "/bin/cat", {nullptr}, 0, 0, 0},
-      {"Kattis", argv[1], {task, task, dir, nullptr}, 0, 0, 0},
-      {"testlib", argv[2], {task, "/dev/stdin", task, nullptr}, 0, 0, 0},
-      {"CMS", argv[3], {task, task, "/dev/stdin", nullptr}, 0, 0, 0},
+      {"Kattis", argv[1], {task, jury, dir, nullptr}, 0, 0, 0},
+      {"testlib", argv[2], {task, "/dev/stdin", jury, nullptr}, 0, 0, 0},
+      {"CMS", argv[3], {task, jury, "/dev/stdin", nullptr}, 0, 0, 0},
   };
   for (uint64_t run = 0; run < runs; ++run) {
     for (Entry& e : entries) Run(e, output, sink, env);
@@ -144,6 +148,7 @@ int main(int argc, char** argv) {
   }
   unlink(message_path);
   unlink(task);
+  unlink(jury);
   rmdir(tmp);
   rmdir(dir);
 

@@ -1,0 +1,96 @@
+#include "jury/adapters/judgement.h"
+
+#include <cstring>
+
+namespace jury {
+
+namespace {
+
+// The message of the judge error `j`, begun with the entry's name for
+// itself.
+Message AdapterMessage(Judgement& j) {
+  j = Judgement{Outcome::kJudgeError, {}};
+  Message m{j.message, 0};
+  Append(m, "jury adapter: ");
+  return m;
+}
+
+}  // namespace
+
+Judgement CheckerJudgement(checker::Verdict verdict) {
+  Judgement j{verdict == checker::Verdict::kPassed ? Outcome::kPassed : Outcome::kRejected, {}};
+  Message m{j.message, 0};
+  Append(m, checker::VerdictText(verdict));
+  return j;
+}
+
+Judgement MalformedJudgement(const Gate& gate) {
+  Judgement j{Outcome::kMalformed, {}};
+  std::memcpy(j.message, gate.message, sizeof j.message);
+  return j;
+}
+
+Judgement Failed(const char* step, int error) { return Failed(step, nullptr, error); }
+
+Judgement Failed(const char* step, const char* file, int error) {
+  Judgement j{};
+  Message m = AdapterMessage(j);
+  Append(m, step);
+  if (file != nullptr) {
+    Append(m, " ");
+    Append(m, file);
+  }
+  if (error != 0) {
+    Append(m, ": ");
+    Append(m, std::strerror(error));
+  }
+  return j;
+}
+
+Judgement BadTestInput(const char* reason) {
+  Judgement j{};
+  Message m = AdapterMessage(j);
+  Append(m, "the test input is not valid: ");
+  Append(m, reason);
+  return j;
+}
+
+Judgement MalformedJuryAnswer(const Gate& gate) {
+  Judgement j{};
+  Message m = AdapterMessage(j);
+  Append(m, "the jury's answer: ");
+  Append(m, gate.message);
+  return j;
+}
+
+Judgement WrongJuryAnswer(checker::Verdict verdict, const checker::Answer& answer, uint32_t expected) {
+  Judgement j{};
+  Message m = AdapterMessage(j);
+  if (verdict == checker::Verdict::kBadCounter) {
+    Append(m, "the jury's answer says ");
+    AppendNumber(m, answer.count);
+    Append(m, " pairs; the count is ");
+    AppendNumber(m, expected);
+  } else {
+    Append(m, "the jury's answer's pair ");
+    AppendNumber(m, answer.first);
+    Append(m, " ");
+    AppendNumber(m, answer.second);
+    Append(m, " is not a solution: ");
+    Append(m, checker::VerdictText(verdict));
+  }
+  return j;
+}
+
+Judgement Stopped(int signal) {
+  Judgement j{};
+  Message m = AdapterMessage(j);
+  Append(m, "the judgement was stopped by signal ");
+  AppendNumber(m, static_cast<uint64_t>(signal));
+  Append(m, " (");
+  Append(m, strsignal(signal));
+  Append(m, ")");
+  return j;
+}
+
+}  // namespace jury
