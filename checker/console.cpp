@@ -4,7 +4,7 @@
 
 #include "checker/tokens.h"
 #include "task/byte_source.h"
-#include "task/host.h"
+#include "host/host.h"
 #include "task/task.h"
 
 namespace checker {
@@ -32,8 +32,9 @@ constexpr size_t kNameLimit = 64;
 
 // The files are read through one buffer: the checker reads one file at a time.
 // A huge file then costs few system calls, and the bytes still arrive in file
-// order. Aligned to a page, so that the host copies into whole pages and the
-// scan's vector loads never straddle two cache lines.
+// order. Aligned to a page, so that the host copies into whole pages, and a
+// run of separators that fills whole buffers is scanned from their start, a
+// cache line's.
 constexpr size_t kReadBufferSize = size_t{128} * 1024;
 alignas(4096) uint8_t read_buffer[kReadBufferSize];
 Handle read_handle = host::kNoHandle;
@@ -84,10 +85,10 @@ void WriteErrorFile(uint8_t e, Location where) {
   const char tail[] = "\r\n\x1a";
   const host::Piece pieces[] = {
       {head, sizeof head - 1}, {program_path, CStringLength(program_path)}, {tail, sizeof tail - 1}};
-  host::HoldBreaks();
+  host::HoldEnds();
   char room[host::kEntryNameSize];
   host::ReplaceFile(host::FindEntry(kErrorFileName, room), pieces, 3);
-  host::ReleaseBreaks();
+  host::ReleaseEnds();
 }
 
 // Ends the program after a failure: the diagnostic file, the notice, then the
@@ -198,7 +199,7 @@ void EndRun(uint8_t status) {
 
 void FloatingPointEnd() {
   // As the trap's hook runs: with the keyboard break held back.
-  host::HoldBreaks();
+  host::HoldEnds();
   EndOnTrap();
 }
 
@@ -206,8 +207,6 @@ void InstallRunTime(const char* path) {
   // First, so that no handle opened below takes the place of a closed one.
   output_unopened = (host::GuardStandardHandles() & (1u << kStandardOutput)) != 0;
   program_path = path != nullptr ? path : "";
-  static constexpr const char* kNames[] = {task::kCheckerTaskName, task::kCheckerAnswerName, kErrorFileName};
-  host::WatchNames(kNames, 3);
   host::InstallEnds(EndOnBreak, EndOnTrap);
 }
 

@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "task/host.h"
+#include "host/host.h"
 #include "task/task.h"
 
 namespace checker {

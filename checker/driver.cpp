@@ -27,8 +27,8 @@ void PrintVerdict(Verdict verdict) {
 // process releases it.
 struct AnswerFile {
   Handle handle;
-  uint32_t Next() { return ReadNum32(handle); }
-  void PairInRange() { Close(handle); }
+  uint32_t Next() const { return ReadNum32(handle); }
+  void PairInRange() const { Close(handle); }
 };
 
 }  // namespace

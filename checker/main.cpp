@@ -3,6 +3,6 @@
 // of a[i] = a[i-1] + a[i-2] equal to M is right and its pair reaches M.
 // Arguments and the environment are ignored.
 #include "checker/driver.h"
-#include "task/host.h"
+#include "host/host.h"
 
 int main(int argc, char** argv) { checker::RunChecker(host::ProgramPath(argc > 0 ? argv[0] : nullptr)); }

@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "task/byte_source.h"
-#include "task/host.h"
+#include "host/host.h"
 #include "task/task.h"
 
 namespace solver {
@@ -14,8 +14,8 @@ namespace {
 // The task file is read through a buffer larger than the classic 128 bytes,
 // so that a huge file costs few system calls; the bytes still arrive in file
 // order, so nothing outside can tell. The buffer is aligned to a page, so
-// that the host copies into whole pages and the scan's vector loads never
-// straddle two cache lines.
+// that the host copies into whole pages, and a run of separators that fills
+// whole buffers is scanned from their start, a cache line's.
 constexpr size_t kInputBufferSize = size_t{128} * 1024;
 // Answer bytes wait in a 128-byte buffer and reach the file when it fills or
 // at the close: every answer is shorter, so it is one write at the close.
@@ -53,7 +53,7 @@ void Store(int16_t code) { pending_io_error = code; }
 // end writes what is waiting, and bytes written but not yet dropped would
 // reach the file twice.
 void FlushOutput() {
-  host::HoldBreaks();
+  host::HoldEnds();
   const size_t waiting = static_cast<size_t>(output_waiting);
   for (size_t done = 0; done < waiting;) {
     host::Refusal refusal;
@@ -69,7 +69,7 @@ void FlushOutput() {
     done += static_cast<size_t>(put);
   }
   output_waiting = 0;
-  host::ReleaseBreaks();
+  host::ReleaseEnds();
 }
 
 void CloseInputHandle() {
@@ -92,7 +92,7 @@ void CloseOutputHandle() {
 // after a run-time error, the message; then the exit status. Nothing else
 // ends the program meanwhile.
 [[noreturn]] void EndSequence(uint8_t status, bool with_message, Location where) {
-  host::HoldBreaks();
+  host::HoldEnds();
   CloseInputHandle();
   CloseOutputHandle();
   if (with_message) {
@@ -189,8 +189,6 @@ void AbortWithError(int16_t code, Location where) {
 
 void InstallRunTime() {
   host::GuardStandardHandles();
-  static constexpr const char* kNames[] = {task::kSolverAnswerName, task::kSolverTaskName};
-  host::WatchNames(kNames, 2);
   host::InstallEnds(EndOnBreak, EndOnDivideTrap);
 }
 

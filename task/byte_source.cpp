@@ -6,47 +6,6 @@
 
 namespace task {
 
-namespace {
-
-// Each block is tested with no early exit, which the compiler turns into
-// vector instructions, and only its end result is looked at: a long run of
-// separators then costs little more than its copy into the buffer.
-constexpr size_t kBlock = kScanBlock;
-
-// Every byte from 0 to 32 but 26: the largest byte of the block, and whether
-// it holds a 26.
-inline __attribute__((always_inline)) bool AllControlAndSpace(const uint8_t* block) {
-  uint8_t highest = 0;     // the largest byte of the block
-  uint8_t nearest = 0xFF;  // 0 when the block holds a 26
-  for (size_t j = 0; j < kBlock; ++j) {
-    const uint8_t c = block[j];
-    highest = c > highest ? c : highest;
-    const uint8_t apart = static_cast<uint8_t>(c ^ kCtrlZ);
-    nearest = apart < nearest ? apart : nearest;
-  }
-  return highest <= kSpace && nearest != 0;
-}
-
-// The five white-space bytes, in three pairs of at most two: c | 4 is 13
-// only for 9 and 13, c & 0xEF is 10 only for 10 and 26, and c ^ 32 is 0 only
-// for 32. Per byte the least of the three distances (XOR), 0 for a
-// separator; over the block the largest of those.
-inline __attribute__((always_inline)) bool AllWhiteSpace(const uint8_t* block) {
-  uint8_t farthest = 0;
-  for (size_t j = 0; j < kBlock; ++j) {
-    const uint8_t c = block[j];
-    const auto tab_or_return = static_cast<uint8_t>((c | 4u) ^ kCarriageReturn);
-    const auto line_feed_or_ctrl_z = static_cast<uint8_t>((c & 0xEFu) ^ kLineFeed);
-    const auto space = static_cast<uint8_t>(c ^ kSpace);
-    uint8_t apart = tab_or_return < line_feed_or_ctrl_z ? tab_or_return : line_feed_or_ctrl_z;
-    apart = space < apart ? space : apart;
-    farthest = apart > farthest ? apart : farthest;
-  }
-  return farthest == 0;
-}
-
-}  // namespace
-
 bool PeekByte(ByteSource& in, uint8_t* byte) {
   if (in.next == in.filled) {
     if (in.ended) return false;
@@ -63,23 +22,103 @@ bool PeekByte(ByteSource& in, uint8_t* byte) {
 }
 
 bool IsSeparator(uint8_t byte, Separators rule) {
-  if (rule == Separators::kControlAndSpace) return byte <= kSpace && byte != kCtrlZ;
-  return byte == kTab || byte == kLineFeed || byte == kCarriageReturn || byte == kCtrlZ || byte == kSpace;
+  switch (rule) {
+    case Separators::kControlAndSpace:
+      return byte <= kSpace && byte != kCtrlZ;
+    case Separators::kWhiteSpace:
+      return byte == kTab || byte == kLineFeed || byte == kCarriageReturn || byte == kCtrlZ || byte == kSpace;
+    case Separators::kStrictWhiteSpace:
+      break;
+  }
+  return byte == kTab || byte == kLineFeed || byte == kCarriageReturn || byte == kSpace;
 }
 
 namespace {
 
-// The scan itself, built into each copy below.
-inline __attribute__((always_inline)) size_t Count(const uint8_t* bytes, size_t length, Separators rule) {
+// Each block is tested with no early exit, which the compiler turns into
+// vector instructions, and only its end result is looked at: a long run of
+// separators then costs little more than its copy into the buffer.
+constexpr size_t kBlock = kScanBlock;
+
+// Whether every byte of the block is `first`: one XOR and one OR a vector,
+// the cheapest test there is, for a run of one separator repeated.
+inline __attribute__((always_inline)) bool AllAre(const uint8_t* block, uint8_t first) {
+  uint8_t apart = 0;
+  for (size_t j = 0; j < kBlock; ++j) apart |= static_cast<uint8_t>(block[j] ^ first);
+  return apart == 0;
+}
+
+// Every byte from 0 to 32 but 26: the largest byte of the block, and whether
+// it holds a 26.
+inline __attribute__((always_inline)) bool AllControlAndSpace(const uint8_t* block) {
+  uint8_t highest = 0;     // the largest byte of the block
+  uint8_t nearest = 0xFF;  // 0 when the block holds a 26
+  for (size_t j = 0; j < kBlock; ++j) {
+    const uint8_t c = block[j];
+    highest = c > highest ? c : highest;
+    const uint8_t apart = static_cast<uint8_t>(c ^ kCtrlZ);
+    nearest = apart < nearest ? apart : nearest;
+  }
+  return highest <= kSpace && nearest != 0;
+}
+
+// The white-space bytes in three groups: c | 4 is 13 only for 9 and 13,
+// c & kLineFeedMask is 10 only for 10 (and for 26 when the mask clears bit
+// 4), and c ^ 32 is 0 only for 32. Per byte the least of the three distances
+// (XOR), 0 for a separator; over the block the largest of those.
+template <uint8_t kLineFeedMask>
+inline __attribute__((always_inline)) bool AllWhiteSpace(const uint8_t* block) {
+  uint8_t farthest = 0;
+  for (size_t j = 0; j < kBlock; ++j) {
+    const uint8_t c = block[j];
+    const auto tab_or_return = static_cast<uint8_t>((c | 4u) ^ kCarriageReturn);
+    const auto line_feed = static_cast<uint8_t>((c & kLineFeedMask) ^ kLineFeed);
+    const auto space = static_cast<uint8_t>(c ^ kSpace);
+    uint8_t apart = tab_or_return < line_feed ? tab_or_return : line_feed;
+    apart = space < apart ? space : apart;
+    farthest = apart > farthest ? apart : farthest;
+  }
+  return farthest == 0;
+}
+
+template <Separators kRule>
+inline __attribute__((always_inline)) bool AllOfRule(const uint8_t* block) {
+  if (kRule == Separators::kControlAndSpace) return AllControlAndSpace(block);
+  if (kRule == Separators::kWhiteSpace) return AllWhiteSpace<0xEF>(block);
+  return AllWhiteSpace<0xFF>(block);
+}
+
+// The scan itself, built into each copy below. A run that opens with a
+// block of one byte repeated is tested block by block against its first
+// byte; from the first block that is not, against the rule.
+template <Separators kRule>
+inline __attribute__((always_inline)) size_t CountOf(const uint8_t* bytes, size_t length) {
   size_t i = 0;
-  if (rule == Separators::kControlAndSpace) {
-    while (length - i >= kBlock && AllControlAndSpace(bytes + i)) i += kBlock;
-  } else {
-    while (length - i >= kBlock && AllWhiteSpace(bytes + i)) i += kBlock;
+  bool repeated = true;
+  while (length - i >= kBlock && IsSeparator(bytes[i], kRule)) {
+    if (repeated && AllAre(bytes + i, bytes[i])) {
+      i += kBlock;
+      continue;
+    }
+    repeated = false;
+    if (!AllOfRule<kRule>(bytes + i)) break;
+    i += kBlock;
   }
   // The byte that stops the run is found one by one.
-  while (i < length && IsSeparator(bytes[i], rule)) ++i;
+  while (i < length && IsSeparator(bytes[i], kRule)) ++i;
   return i;
+}
+
+inline __attribute__((always_inline)) size_t Count(const uint8_t* bytes, size_t length, Separators rule) {
+  switch (rule) {
+    case Separators::kControlAndSpace:
+      return CountOf<Separators::kControlAndSpace>(bytes, length);
+    case Separators::kWhiteSpace:
+      return CountOf<Separators::kWhiteSpace>(bytes, length);
+    case Separators::kStrictWhiteSpace:
+      break;
+  }
+  return CountOf<Separators::kStrictWhiteSpace>(bytes, length);
 }
 
 using Scan = size_t (*)(const uint8_t* bytes, size_t length, Separators rule);
@@ -101,21 +140,50 @@ __attribute__((target("avx2"))) size_t CountAvx2(const uint8_t* bytes, size_t le
   return Count(bytes, length, rule);
 }
 
-// The processor's vector extensions, and whether the system saves the
+// Which of the two the processor has, and whether the system saves the
 // registers they use (XCR0: 0x6 for AVX, 0xE6 for AVX-512 too).
-__attribute__((target("xsave"))) Scan ChooseScan() {
+struct Extensions {
+  bool avx2 = false;
+  bool avx512 = false;
+};
+
+__attribute__((target("xsave"))) Extensions AskProcessor() {
+  Extensions has;
   unsigned a = 0;
   unsigned b = 0;
   unsigned c = 0;
   unsigned d = 0;
-  if (__get_cpuid(1, &a, &b, &c, &d) == 0 || (c & bit_OSXSAVE) == 0) return CountPlain;
+  if (__get_cpuid(1, &a, &b, &c, &d) == 0 || (c & bit_OSXSAVE) == 0) return has;
   const uint64_t saved = __builtin_ia32_xgetbv(0);
-  if (__get_cpuid_count(7, 0, &a, &b, &c, &d) == 0) return CountPlain;
-  if ((b & bit_AVX512F) != 0 && (b & bit_AVX512BW) != 0 && (saved & 0xE6) == 0xE6) return CountAvx512;
-  if ((b & bit_AVX2) != 0 && (saved & 0x6) == 0x6) return CountAvx2;
+  if (__get_cpuid_count(7, 0, &a, &b, &c, &d) == 0) return has;
+  has.avx512 = (b & bit_AVX512F) != 0 && (b & bit_AVX512BW) != 0 && (saved & 0xE6) == 0xE6;
+  has.avx2 = (b & bit_AVX2) != 0 && (saved & 0x6) == 0x6;
+  return has;
+}
+
+bool Runs(ScanCopy copy) {
+  const Extensions has = AskProcessor();
+  if (copy == ScanCopy::kAvx512) return has.avx512;
+  return copy == ScanCopy::kPlain || has.avx2;
+}
+
+Scan CopyOf(ScanCopy copy) {
+  if (copy == ScanCopy::kAvx512) return CountAvx512;
+  if (copy == ScanCopy::kAvx2) return CountAvx2;
   return CountPlain;
 }
+
+// The widest copy the processor runs.
+Scan ChooseScan() {
+  const Extensions has = AskProcessor();
+  if (has.avx512) return CountAvx512;
+  return has.avx2 ? CountAvx2 : CountPlain;
+}
 #else
+bool Runs(ScanCopy copy) { return copy == ScanCopy::kPlain; }
+
+Scan CopyOf(ScanCopy /*copy*/) { return CountPlain; }
+
 Scan ChooseScan() { return CountPlain; }
 #endif
 
@@ -128,6 +196,12 @@ size_t CountSeparators(const uint8_t* bytes, size_t length, Separators rule) {
   if (length < kBlock) return CountPlain(bytes, length, rule);
   if (chosen_scan == nullptr) chosen_scan = ChooseScan();
   return chosen_scan(bytes, length, rule);
+}
+
+bool CanRun(ScanCopy copy) { return Runs(copy); }
+
+size_t CountSeparatorsWith(ScanCopy copy, const uint8_t* bytes, size_t length, Separators rule) {
+  return CopyOf(copy)(bytes, length, rule);
 }
 
 bool SkipSeparators(ByteSource& in, Separators rule, uint8_t* byte) {

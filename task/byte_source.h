@@ -1,7 +1,8 @@
 // The buffered byte source both programs read their files through: a buffer
 // filled by a callback, a look at the next byte, and the scan that skips a
-// run of separators a whole block at a time. What counts as a separator is
-// each program's own rule; the tokens after them are each program's own too.
+// run of separators a whole block at a time, which the jury's output gate
+// runs too. What counts as a separator is each reader's own rule; the tokens
+// after them are each reader's own too.
 #pragma once
 
 #include <cstddef>
@@ -38,7 +39,8 @@ inline constexpr uint8_t kSpace = 32;
 
 enum class Separators {
   kControlAndSpace,  // the solver's: every byte from 0 to 32 but 26
-  kWhiteSpace        // the checker's: TAB, LF, CR, 26 and space
+  kWhiteSpace,       // the checker's: TAB, LF, CR, 26 and space
+  kStrictWhiteSpace  // the jury's output gate's: TAB, LF, CR and space
 };
 
 bool IsSeparator(uint8_t byte, Separators rule);
@@ -50,6 +52,13 @@ inline constexpr size_t kScanBlock = 1024;
 // How many of the `length` bytes at `bytes` are separators before the first
 // other byte.
 size_t CountSeparators(const uint8_t* bytes, size_t length, Separators rule);
+
+// The copies of the scan, one for each width of vector a processor may
+// have; CountSeparators runs the widest this one has. For the tests, which
+// hold every copy the processor can run to the plain one's counts.
+enum class ScanCopy { kPlain, kAvx2, kAvx512 };
+bool CanRun(ScanCopy copy);
+size_t CountSeparatorsWith(ScanCopy copy, const uint8_t* bytes, size_t length, Separators rule);
 
 // Consumes the separators that come next, refilling as it goes, and looks at
 // the byte after them as PeekByte does.

@@ -135,21 +135,6 @@ TEST(JuryGate, SeparatorRunsOfEveryLengthAndMixture) {
   }
 }
 
-TEST(JuryGate, BothScansCountTheSameSeparators) {
-  // Every length across three blocks, a stray byte at every place.
-  const std::string run = Repeat(" \t\r\n   ", 800);
-  for (size_t length = 0; length <= run.size(); length += 7) {
-    for (const size_t stray : {length, length / 2, size_t{0}}) {
-      std::string bytes = run.substr(0, length);
-      if (stray < length) bytes[stray] = 'x';
-      const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
-      const size_t expected = stray < length ? stray : length;
-      EXPECT_EQ(jury::CountGateSeparators(data, length), expected) << length << " " << stray;
-      EXPECT_EQ(jury::CountGateSeparatorsNarrow(data, length), expected) << length << " " << stray;
-    }
-  }
-}
-
 TEST(JuryGate, StopsReadingAtTheByteThatDecides) {
   struct {
     std::string output;

@@ -387,27 +387,50 @@ std::string CoreLimit(pid_t pid) {
   return "";
 }
 
-uid_t NobodyUid() {
-  const passwd* nobody = getpwnam("nobody");
-  return nobody != nullptr ? nobody->pw_uid : 0;
+// Whether process `pid` catches `signal`, as /proc tells.
+bool Catches(pid_t pid, int signal) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1) & 1u) != 0;
+  }
+  return false;
 }
 
-gid_t NobodyGid() {
-  const passwd* nobody = getpwnam("nobody");
-  return nobody != nullptr ? nobody->pw_gid : 0;
+// Whether the entry `pid` has set itself up: its core limit reads 0, which
+// it sets at once after it watches for stops, and it catches SIGTERM. Under
+// an emulator, which catches every signal itself, only the limit tells;
+// under AddressSanitizer, which sets the limit to 0 itself, the handler.
+bool EntrySetUp(pid_t pid, std::string* core_limit) {
+#ifdef JUDGE_EMULATOR
+  constexpr bool kUnderEmulator = true;
+#else
+  constexpr bool kUnderEmulator = false;
+#endif
+  *core_limit = CoreLimit(pid);
+  return *core_limit == "0" && (kUnderEmulator || Catches(pid, SIGTERM));
+}
+
+// The user nobody's ids; false where there is no such user.
+bool FindNobody(uid_t* uid, gid_t* gid) {
+  passwd entry{};
+  passwd* found = nullptr;
+  char strings[1024];
+  if (getpwnam_r("nobody", &entry, strings, sizeof strings, &found) != 0 || found == nullptr) return false;
+  *uid = entry.pw_uid;
+  *gid = entry.pw_gid;
+  return *uid != 0;
 }
 
 // Drops the process to nobody; false where it cannot.
 bool BecomeNobody() {
-  const uid_t uid = NobodyUid();
-  const gid_t gid = NobodyGid();
-  return uid != 0 && setgroups(0, nullptr) == 0 && setgid(gid) == 0 && setuid(uid) == 0;
+  uid_t uid = 0;
+  gid_t gid = 0;
+  return FindNobody(&uid, &gid) && setgroups(0, nullptr) == 0 && setgid(gid) == 0 && setuid(uid) == 0;
 }
 
 // Runs `program` with `args` in `dir`, its standard input `stdin_path`,
 // after `inherited` is made. With `stop` not 0, once the entry has set itself
-// up (its core limit reads 0, which it sets at once after it watches for
-// stops) it gets the signal `stop`; *core_limit then holds that limit.
+// up it gets the signal `stop`; *core_limit then holds its core limit.
 Ended RunInherited(const char* program, const char* const* args, const judge::Dir& dir, const char* stdin_path,
                    const Inherited& inherited, int stop = 0, std::string* core_limit = nullptr) {
   int err[2];
@@ -451,9 +474,7 @@ Ended RunInherited(const char* program, const char* const* args, const judge::Di
   close(err[1]);
   if (stop != 0) {
     std::string limit;
-    for (int i = 0; i < 4000 && (limit = CoreLimit(child)) != "0"; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    for (int i = 0; i < 4000 && !EntrySetUp(child, &limit); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (core_limit != nullptr) *core_limit = limit;
     kill(child, stop);
   }
@@ -542,9 +563,11 @@ TEST(JuryProtocol, AnEnvironmentTheEntryCannotTrustIsResetAtStart) {
   EXPECT_EQ(files.Listing(), "feedback jury output task");
 }
 
-TEST(JuryProtocol, ATightUmaskAsAUserWhoIsNotRoot) {
+TEST(JuryProtocol, ATightUmaskAndAnUnreadableAnswerAsAUserWhoIsNotRoot) {
   const bool root = geteuid() == 0;
-  if (root && NobodyUid() == 0) GTEST_SKIP() << "no user nobody to run as";
+  uid_t uid = 0;
+  gid_t gid = 0;
+  if (root && !FindNobody(&uid, &gid)) GTEST_SKIP() << "no user nobody to run as";
   judge::Dir files;
   files.Put("task", "4 5\n");
   files.Put("jury", kTwoPairs);
@@ -584,6 +607,15 @@ TEST(JuryProtocol, ATightUmaskAsAUserWhoIsNotRoot) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "umask " << mask;
     unlink((feedback + "/judgemessage.txt").c_str());
   }
+
+  // A jury's answer the entry may not read, which only a user who is not
+  // root can meet.
+  chmod(jury.c_str(), 0);
+  Inherited inherited;
+  inherited.as_nobody = root;
+  const Ended refused = RunInherited(KATTIS_CHECKER_PATH, kattis, files, output.c_str(), inherited);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "jury adapter: cannot open the jury's answer: Permission denied\n");
 }
 
 TEST(JuryProtocol, NoEntryDiesOfABrokenStream) {

@@ -1,17 +1,13 @@
-// What both programs share: the byte source and its separator scan, the
-// hexadecimal words of the failure locations, and the POSIX host's DOS codes.
+// What both programs share: the byte source and its separator scan, and the
+// hexadecimal words of the failure locations.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <string>
 #include <vector>
 
+#include "host/host.h"
 #include "task/byte_source.h"
-#include "task/host.h"
-#ifndef _WIN32
-#include "task/posix.h"
-#endif
 #include "task/task.h"
 
 namespace {
@@ -19,12 +15,16 @@ namespace {
 using namespace std::string_literals;
 using task::Separators;
 
+// CountSeparators, and every copy of the scan this processor runs.
 TEST(CountSeparators, RunsStopAtTheirFirstOtherByteWhereverItFalls) {
   struct Case {
     Separators rule;
     std::string pattern;     // repeated to make the run
     std::vector<int> stops;  // bytes that end it; -1: the end of the bytes
   };
+  // A block of one separator, then others: the scan's test against the
+  // first byte gives way to the rule's.
+  const std::string spaces_then_line_ends = std::string(task::kScanBlock + 5, ' ') + "\r\n";
   const Case cases[] = {
       {Separators::kControlAndSpace, " ", {26, 33, '7', 0x80, 0xFF, -1}},
       {Separators::kControlAndSpace, "\t", {26, 33, -1}},
@@ -35,7 +35,17 @@ TEST(CountSeparators, RunsStopAtTheirFirstOtherByteWhereverItFalls) {
       {Separators::kWhiteSpace, "\r\n", {0, 12, 33, -1}},
       {Separators::kWhiteSpace, "\x1a", {0, 25, 27, -1}},
       {Separators::kWhiteSpace, "\t\t\r\n", {0, 8, 11, 14, 31, -1}},
+      {Separators::kWhiteSpace, spaces_then_line_ends, {0, 12, 33, -1}},
+      {Separators::kStrictWhiteSpace, " ", {0, 11, 12, 26, 27, 33, '7', 0x80, 0xFF, -1}},
+      {Separators::kStrictWhiteSpace, "\r\n", {0, 26, 33, -1}},
+      {Separators::kStrictWhiteSpace, " \t\r\n", {0, 8, 11, 14, 26, -1}},
+      {Separators::kStrictWhiteSpace, spaces_then_line_ends, {26, 33, -1}},
+      {Separators::kControlAndSpace, spaces_then_line_ends, {26, 33, -1}},
   };
+  std::vector<task::ScanCopy> copies;
+  for (const task::ScanCopy copy : {task::ScanCopy::kPlain, task::ScanCopy::kAvx2, task::ScanCopy::kAvx512}) {
+    if (task::CanRun(copy)) copies.push_back(copy);
+  }
   // Runs of every short length and of the lengths around whole blocks,
   // which are tested at once. Separators lie past the end too: counting them
   // would show a read beyond it.
@@ -53,8 +63,14 @@ TEST(CountSeparators, RunsStopAtTheirFirstOtherByteWhereverItFalls) {
         if (stop >= 0) bytes += static_cast<char>(stop);
         const size_t length = bytes.size();
         bytes += c.pattern + c.pattern + c.pattern + c.pattern + c.pattern;
-        ASSERT_EQ(task::CountSeparators(reinterpret_cast<const uint8_t*>(bytes.data()), length, c.rule), run)
+        const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+        ASSERT_EQ(task::CountSeparators(data, length, c.rule), run)
             << "rule " << static_cast<int>(c.rule) << " run " << run << " stop " << stop;
+        for (const task::ScanCopy copy : copies) {
+          ASSERT_EQ(task::CountSeparatorsWith(copy, data, length, c.rule), run)
+              << "copy " << static_cast<int>(copy) << " rule " << static_cast<int>(c.rule) << " run " << run
+              << " stop " << stop;
+        }
       }
     }
   }
@@ -66,6 +82,8 @@ TEST(IsSeparator, EachRuleHasItsOwnBytes) {
     EXPECT_EQ(task::IsSeparator(b, Separators::kControlAndSpace), byte <= 32 && byte != 26) << byte;
     EXPECT_EQ(task::IsSeparator(b, Separators::kWhiteSpace),
               byte == 9 || byte == 10 || byte == 13 || byte == 26 || byte == 32)
+        << byte;
+    EXPECT_EQ(task::IsSeparator(b, Separators::kStrictWhiteSpace), byte == 9 || byte == 10 || byte == 13 || byte == 32)
         << byte;
   }
 }
@@ -113,52 +131,5 @@ TEST(PutHexWord, FourUpperCaseDigits) {
     EXPECT_EQ(std::string(text, 4), c.second);
   }
 }
-
-#ifndef _WIN32
-// The POSIX host form's table; the Windows one is tested in win32_errors_test.
-TEST(DosErrorCode, EveryHostErrorHasItsCode) {
-  using host_posix::Request;
-  struct Case {
-    int host_errno;
-    Request request;
-    uint8_t code;
-  };
-  const Case cases[] = {
-      {ENOENT, Request::kOpen, host::kDosFileNotFound},
-      {ENOTDIR, Request::kOpen, host::kDosPathNotFound},
-      {ENAMETOOLONG, Request::kOpen, host::kDosPathNotFound},
-      {ELOOP, Request::kOpen, host::kDosPathNotFound},
-      {EMFILE, Request::kOpen, host::kDosNoHandle},
-      {ENFILE, Request::kOpen, host::kDosNoHandle},
-      {EACCES, Request::kOpen, host::kDosAccessDenied},
-      {EPERM, Request::kOpen, host::kDosAccessDenied},
-      {EISDIR, Request::kRead, host::kDosAccessDenied},
-      {EROFS, Request::kOpen, host::kDosAccessDenied},
-      {EBADF, Request::kWrite, host::kDosInvalidHandle},
-      {ENOMEM, Request::kOpen, host::kDosNoMemory},
-      {EINVAL, Request::kRead, host::kDosInvalidAccess},
-      {ETXTBSY, Request::kOpen, host::kDosSharingViolation},
-      {EBUSY, Request::kOpen, host::kDosSharingViolation},
-      {EAGAIN, Request::kRead, host::kDosSharingViolation},
-      // The device faults: of the request that met them.
-      {EIO, Request::kRead, host::kDosReadFault},
-      {EIO, Request::kWrite, host::kDosWriteFault},
-      {EIO, Request::kClose, host::kDosGeneralFailure},
-      {EPIPE, Request::kWrite, host::kDosWriteFault},
-      {EFBIG, Request::kWrite, host::kDosWriteFault},
-      {ENOSPC, Request::kWrite, host::kDosWriteFault},
-      {EDQUOT, Request::kClose, host::kDosGeneralFailure},
-      {ENXIO, Request::kOpen, host::kDosGeneralFailure},
-      {EOVERFLOW, Request::kRead, host::kDosGeneralFailure},
-      {0, Request::kOpen, host::kDosGeneralFailure},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(host_posix::DosErrorCode(c.host_errno, c.request), c.code)
-        << "errno " << c.host_errno << " request " << static_cast<int>(c.request);
-  }
-  for (const int no_room : {ENOSPC, EDQUOT, EFBIG}) EXPECT_TRUE(host_posix::IsNoRoom(no_room)) << no_room;
-  for (const int other : {EIO, EPIPE, EBADF, 0}) EXPECT_FALSE(host_posix::IsNoRoom(other)) << other;
-}
-#endif
 
 }  // namespace

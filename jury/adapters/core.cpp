@@ -9,11 +9,11 @@
 #include <cstring>
 
 #include "checker/verdict.h"
+#include "host/posix.h"
 #include "jury/adapters/gate.h"
 #include "jury/adapters/stop.h"
 #include "jury/adapters/stream.h"
 #include "jury/validator/test_input.h"
-#include "task/posix.h"
 
 namespace jury {
 

@@ -1,7 +1,6 @@
 #include "jury/adapters/gate.h"
 
-#include <cstring>
-
+#include "task/byte_source.h"
 #include "task/task.h"
 
 namespace jury {
@@ -9,6 +8,8 @@ namespace jury {
 namespace {
 
 constexpr char kMalformed[] = "wrong output format ";
+
+constexpr task::Separators kSeparators = task::Separators::kStrictWhiteSpace;
 
 struct TokenRule {
   const char* name;
@@ -76,97 +77,13 @@ void TakeToken(Gate& gate, bool cut) {
   Append(m, cut ? "...\"" : "\"");
 }
 
-// A block of the scan: 256 bytes handled as vectors of 16 or 32, which the
-// compiler lowers to the host's vector instructions, or to plain ones where
-// it has none.
-constexpr size_t kBlock = 256;
-using Bytes16 = uint8_t __attribute__((vector_size(16)));
-using Bytes32 = uint8_t __attribute__((vector_size(32)));
-
-// Whether all bytes of the block at `bytes` are separators: first whether
-// they are all the block's first byte (a run of spaces or of line ends costs
-// one XOR per vector), else each byte against the four.
-template <typename Vector>
-__attribute__((always_inline)) inline bool AllSeparators(const uint8_t* bytes) {
-  constexpr size_t kLanes = kBlock / sizeof(Vector);
-  const uint8_t first = bytes[0];
-  if (!IsGateSeparator(first)) return false;
-  Vector c;
-  std::memcpy(&c, bytes, sizeof c);
-  Vector apart = c ^ first;
-  for (size_t k = 1; k < kLanes; ++k) {
-    std::memcpy(&c, bytes + k * sizeof c, sizeof c);
-    apart |= c ^ first;
-  }
-  uint64_t words[sizeof(Vector) / 8];
-  std::memcpy(words, &apart, sizeof words);
-  uint64_t any = 0;
-  for (const uint64_t w : words) any |= w;
-  if (any == 0) return true;
-  Vector all = ~Vector{};  // every lane set
-  for (size_t k = 0; k < kLanes; ++k) {
-    std::memcpy(&c, bytes + k * sizeof c, sizeof c);
-    const auto separator = (c == ' ') | (c == '\t') | (c == '\r') | (c == '\n');
-    all &= reinterpret_cast<const Vector&>(separator);
-  }
-  std::memcpy(words, &all, sizeof words);
-  uint64_t every = UINT64_MAX;
-  for (const uint64_t w : words) every &= w;
-  return every == UINT64_MAX;
-}
-
-// How many whole blocks at the start of the `length` bytes are separators,
-// in bytes.
-template <typename Vector>
-__attribute__((always_inline)) inline size_t SeparatorBlocks(const uint8_t* bytes, size_t length) {
-  size_t i = 0;
-  while (length - i >= kBlock && AllSeparators<Vector>(bytes + i)) i += kBlock;
-  return i;
-}
-
-// On x86-64 the scan is built for AVX2 too, and taken where the processor
-// has it.
-#if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target("avx2"))) size_t WideSeparatorBlocks(const uint8_t* bytes, size_t length) {
-  return SeparatorBlocks<Bytes32>(bytes, length);
-}
-
-bool HasAvx2() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2");
-}
-#endif
-
 }  // namespace
-
-bool IsGateSeparator(uint8_t byte) { return byte == ' ' || byte == '\t' || byte == '\r' || byte == '\n'; }
-
-size_t CountGateSeparators(const uint8_t* bytes, size_t length) {
-  // Whole blocks first, with no branch inside a block, so that a long run of
-  // separators costs little beyond its read; the block that holds another
-  // byte, and the tail, are scanned byte by byte.
-#if defined(__x86_64__) && defined(__GNUC__)
-  static const bool wide = HasAvx2();
-  if (wide) {
-    size_t i = WideSeparatorBlocks(bytes, length);
-    while (i < length && IsGateSeparator(bytes[i])) ++i;
-    return i;
-  }
-#endif
-  return CountGateSeparatorsNarrow(bytes, length);
-}
-
-size_t CountGateSeparatorsNarrow(const uint8_t* bytes, size_t length) {
-  size_t i = SeparatorBlocks<Bytes16>(bytes, length);
-  while (i < length && IsGateSeparator(bytes[i])) ++i;
-  return i;
-}
 
 size_t GateFeed(Gate& gate, const uint8_t* bytes, size_t count) {
   size_t i = 0;
   while (i < count && gate.state == GateState::kReading) {
     if (gate.held == 0) {
-      i += CountGateSeparators(bytes + i, count - i);
+      i += task::CountSeparators(bytes + i, count - i, kSeparators);
       if (i == count) break;
       if (gate.finished == Expected(gate)) {
         // A token beyond the answer decides at its first character: an
@@ -180,7 +97,7 @@ size_t GateFeed(Gate& gate, const uint8_t* bytes, size_t count) {
         return i + 1;
       }
     }
-    for (; i < count && !IsGateSeparator(bytes[i]); ++i) {
+    for (; i < count && !task::IsSeparator(bytes[i], kSeparators); ++i) {
       if (gate.held == kShownRoom) {
         TakeToken(gate, true);
         return i + 1;

@@ -31,16 +31,6 @@ struct Gate {
   char message[kMessageRoom] = {};
 };
 
-// Space, tab, CR and LF.
-bool IsGateSeparator(uint8_t byte);
-
-// How many of the `length` bytes at `bytes` are separators before the first
-// other byte.
-size_t CountGateSeparators(const uint8_t* bytes, size_t length);
-// The same with the vectors every host has, which CountGateSeparators falls
-// back to where the processor has no wider ones.
-size_t CountGateSeparatorsNarrow(const uint8_t* bytes, size_t length);
-
 // Takes the next `count` bytes of the output and returns how many of them it
 // looked at: all, or fewer when it has decided (its state is then no longer
 // kReading and later bytes do not matter).

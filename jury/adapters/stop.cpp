@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "task/posix.h"
+#include "host/posix.h"
 
 namespace jury {
 

@@ -21,10 +21,9 @@ bool OpenStream(const char* path, Stream* stream) {
   // Non-blocking: an open of a FIFO does not wait for its writer, and a
   // read finds the end of one that has none. Every read that would wait
   // waits in WaitReadable instead.
-  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return false;
-  *stream = Stream{fd, false};
-  return true;
+  stream->fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  stream->waits_first = false;
+  return stream->fd >= 0;
 }
 
 Stream StreamOf(int fd) {

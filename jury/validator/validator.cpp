@@ -25,9 +25,10 @@ constexpr int kInvalid = 43;
 #endif
 
 [[noreturn]] void Reject(const char* reason) {
+  // The reason and its line end in one write.
   char line[sizeof jury::TestInputCheck::reason + 1];
   const size_t length = std::strlen(reason);
-  std::memcpy(line, reason, length);
+  std::memcpy(line, reason, length + 1);
   line[length] = '\n';
   const ssize_t ignored = write(1, line, length + 1);
   (void)ignored;

@@ -1,6 +1,6 @@
 // The host layer's POSIX form (Linux): handles are file descriptors, the
 // keyboard break is SIGINT and the traps SIGFPE, the error numbers are errno
-// values translated by host_posix::DosErrorCode.
+// values translated by host_posix::DosErrorCode (host/posix_errors.cpp).
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -15,9 +15,10 @@
 #include <cstring>
 #include <iterator>
 
-#include "task/host.h"
-#include "task/posix.h"
-#include "task/task.h"
+#include "host/host.h"
+#include "host/posix.h"
+#include "host/posix_errors.h"
+#include "host/replace.h"
 
 namespace host {
 
@@ -28,22 +29,12 @@ volatile sig_atomic_t in_hook = 0;
 
 // ---- Names ------------------------------------------------------------------
 
-constexpr size_t kWatchLimit = 4;
-
-const char* watched[kWatchLimit] = {};
-size_t watched_count = 0;
-
 // What a scan found for one name.
 struct Match {
   bool exact = false;    // an entry spelled exactly so
   bool variant = false;  // one that differs only in letter case, in `name`
   char name[kEntryNameSize] = {};
 };
-
-// The run's one scan of the current directory, for every watched name; set
-// once it is whole. A hook that finds it unset scans for itself.
-Match scanned[kWatchLimit];
-volatile sig_atomic_t scan_done = 0;
 
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -54,59 +45,72 @@ bool SameIgnoringAsciiCase(const char* a, const char* b) {
   return *a == *b;
 }
 
-// Reads the directory once and fills matches[i] for names[i]. Made of
-// system calls on a buffer of its own, so that a hook may scan too.
-void Scan(const char* const* names, size_t count, Match* matches) {
-  for (size_t i = 0; i < count; ++i) matches[i] = Match{};
+// Adds to `match` what the `length` bytes of directory records at `records`
+// hold for `name`.
+void MatchIn(const char* records, size_t length, const char* name, Match& match) {
+  for (size_t at = 0; at < length;) {
+    const auto* entry = reinterpret_cast<const dirent64*>(records + at);
+    at += entry->d_reclen;
+    if (!SameIgnoringAsciiCase(entry->d_name, name)) continue;
+    if (std::strcmp(entry->d_name, name) == 0) match.exact = true;
+    if (match.variant && std::strcmp(entry->d_name, match.name) >= 0) continue;
+    const size_t name_length = std::strlen(entry->d_name);
+    if (name_length >= kEntryNameSize) continue;
+    std::memcpy(match.name, entry->d_name, name_length + 1);
+    match.variant = true;
+  }
+}
+
+constexpr size_t kListingSize = 4096;
+
+// The run's first scan of the current directory, kept when one read took
+// it whole (a judge's directory holds a few files): every later lookup of
+// the run reads it, with no system call. Set once it is whole.
+alignas(dirent64) char listing[kListingSize];
+size_t listing_length = 0;
+volatile sig_atomic_t listing_kept = 0;
+
+// The entries of the current directory that `name` denotes. Made of system
+// calls on a buffer of the scan's own, so that a hook, which may have cut
+// the run's own scan short, scans too (and keeps nothing).
+Match Scan(const char* name) {
+  Match match;
+  if (listing_kept != 0) {
+    MatchIn(listing, listing_length, name, match);
+    return match;
+  }
   const int dir = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) return;
-  alignas(dirent64) char buffer[4096];
+  if (dir < 0) return match;
+  alignas(dirent64) char own[kListingSize];
+  char* const buffer = in_hook != 0 ? own : listing;
+  size_t reads = 0;  // the reads that gave records
+  ssize_t got = 0;
   for (;;) {
-    const ssize_t got = getdents64(dir, buffer, sizeof buffer);
+    got = getdents64(dir, buffer, kListingSize);
     if (got <= 0) break;
-    for (size_t at = 0; at < static_cast<size_t>(got);) {
-      const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
-      at += entry->d_reclen;
-      for (size_t i = 0; i < count; ++i) {
-        Match& match = matches[i];
-        if (!SameIgnoringAsciiCase(entry->d_name, names[i])) continue;
-        if (std::strcmp(entry->d_name, names[i]) == 0) match.exact = true;
-        if (match.variant && std::strcmp(entry->d_name, match.name) >= 0) continue;
-        const size_t length = std::strlen(entry->d_name);
-        if (length >= kEntryNameSize) continue;
-        std::memcpy(match.name, entry->d_name, length + 1);
-        match.variant = true;
-      }
-    }
+    ++reads;
+    listing_length = static_cast<size_t>(got);
+    MatchIn(buffer, listing_length, name, match);
   }
   close(dir);
+  // Kept when one read gave every record: the next one ended the
+  // directory, and the buffer holds them still.
+  if (buffer == listing && reads == 1 && got == 0) listing_kept = 1;
+  return match;
 }
 
 // The entry `name` denotes when no entry is known to be spelled so; see
-// FindEntry. A watched name costs no scan after the run's first.
+// FindEntry.
 const char* Variant(const char* name, char (&room)[kEntryNameSize]) {
-  size_t index = 0;
-  while (index < watched_count && std::strcmp(watched[index], name) != 0) ++index;
-  // A hook may have cut a scan of the run short: it scans on its own.
-  if (index < watched_count && scan_done == 0 && in_hook == 0) {
-    Scan(watched, watched_count, scanned);
-    scan_done = 1;
-  }
-  Match own;
-  const Match* match = &own;
-  if (index < watched_count && scan_done != 0) {
-    match = &scanned[index];
-  } else {
-    Scan(&name, 1, &own);
-  }
-  if (match->exact || !match->variant) return name;
-  std::memcpy(room, match->name, sizeof room);
+  const Match match = Scan(name);
+  if (match.exact || !match.variant) return name;
+  std::memcpy(room, match.name, sizeof room);
   return room;
 }
 
 // ---- Files ------------------------------------------------------------------
 
-Handle Refused(Refusal* refusal, int host_errno, host_posix::Request request) {
+Handle Refused(Refusal* refusal, int host_errno, Request request) {
   refusal->code = host_posix::DosErrorCode(host_errno, request);
   refusal->no_room = host_posix::IsNoRoom(host_errno);
   return kNoHandle;
@@ -115,7 +119,7 @@ Handle Refused(Refusal* refusal, int host_errno, host_posix::Request request) {
 // A read or write, made again while a signal cuts it short before it moves
 // a byte; the count moved, or -1 with the refusal.
 template <typename Move>
-int64_t Repeated(Move move, Refusal* refusal, host_posix::Request request) {
+int64_t Repeated(Move move, Refusal* refusal, Request request) {
   ssize_t moved = 0;
   do {
     moved = move();
@@ -124,7 +128,7 @@ int64_t Repeated(Move move, Refusal* refusal, host_posix::Request request) {
   return moved;
 }
 
-// ---- Breaks -----------------------------------------------------------------
+// ---- Ends -------------------------------------------------------------------
 
 EndHook break_hook = nullptr;
 EndHook trap_hook = nullptr;
@@ -145,12 +149,6 @@ void OnTrapSignal(int /*signal*/) {
 
 }  // namespace
 
-void WatchNames(const char* const* names, size_t count) {
-  watched_count = count < kWatchLimit ? count : kWatchLimit;
-  for (size_t i = 0; i < watched_count; ++i) watched[i] = names[i];
-  scan_done = 0;
-}
-
 const char* FindEntry(const char* name, char (&room)[kEntryNameSize]) {
   struct stat st;
   // An entry spelled exactly so wins, whatever it is (a dangling link too).
@@ -168,7 +166,7 @@ Handle OpenExisting(const char* name, Refusal* refusal) {
     fd = entry != name ? open(entry, O_RDONLY | O_CLOEXEC) : -1;
     if (entry == name) errno = ENOENT;
   }
-  if (fd < 0) return Refused(refusal, errno, host_posix::Request::kOpen);
+  if (fd < 0) return Refused(refusal, errno, Request::kOpen);
   struct stat st;
   if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     close(fd);
@@ -184,59 +182,41 @@ Handle CreateOrTruncate(const char* name, Refusal* refusal) {
     char room[kEntryNameSize];
     fd = open(Variant(name, room), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   }
-  if (fd < 0) return Refused(refusal, errno, host_posix::Request::kOpen);
+  if (fd < 0) return Refused(refusal, errno, Request::kOpen);
   return fd;
 }
 
 int64_t Read(Handle handle, uint8_t* bytes, size_t room, Refusal* refusal) {
-  return Repeated([&] { return read(handle, bytes, room); }, refusal, host_posix::Request::kRead);
+  return Repeated([&] { return read(handle, bytes, room); }, refusal, Request::kRead);
 }
 
 int64_t Write(Handle handle, const uint8_t* bytes, size_t count, Refusal* refusal) {
-  return Repeated([&] { return write(handle, bytes, count); }, refusal, host_posix::Request::kWrite);
+  return Repeated([&] { return write(handle, bytes, count); }, refusal, Request::kWrite);
 }
 
 bool Close(Handle handle, Refusal* refusal) {
   // After EINTR the descriptor is closed all the same (Linux).
   if (close(handle) == 0 || errno == EINTR) return true;
-  Refused(refusal, errno, host_posix::Request::kClose);
+  Refused(refusal, errno, Request::kClose);
   return false;
 }
 
-bool ReplaceFile(const char* entry, const Piece* pieces, size_t count) {
-  // The fresh name: the entry's own (cut short if need be), the process
-  // number and an attempt number.
-  char temporary[kEntryNameSize];
-  size_t stem = 0;
-  for (; stem < 200 && entry[stem] != '\0'; ++stem) temporary[stem] = entry[stem];
-  temporary[stem++] = '.';
-  stem += task::PutDecimal(static_cast<uint64_t>(getpid()), temporary + stem);
-  temporary[stem++] = '.';
-  int fd = -1;
-  for (unsigned attempt = 0; attempt < 10 && fd < 0; ++attempt) {
-    temporary[stem] = static_cast<char>('0' + attempt);
-    temporary[stem + 1] = '\0';
-    fd = open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return false;
-  }
-  if (fd < 0) return false;
-  bool whole = true;
-  for (size_t i = 0; i < count; ++i) {
-    Refusal ignored;
-    const auto* bytes = static_cast<const uint8_t*>(pieces[i].bytes);
-    for (size_t done = 0; whole && done < pieces[i].length;) {
-      const int64_t put = Write(fd, bytes + done, pieces[i].length - done, &ignored);
-      whole = put > 0;
-      done += whole ? static_cast<size_t>(put) : 0;
-    }
-  }
-  whole = close(fd) == 0 && whole;
-  if (!whole || rename(temporary, entry) != 0) {
-    unlink(temporary);
-    return false;
-  }
-  return true;
+namespace form {
+
+uint32_t ProcessNumber() { return static_cast<uint32_t>(getpid()); }
+
+Handle CreateNew(const char* name, bool* taken) {
+  const int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  *taken = fd < 0 && errno == EEXIST;
+  return fd;  // a refused open's -1 is kNoHandle
 }
+
+// rename replaces a link itself, never what it points to.
+bool MoveOver(const char* from, const char* to) { return rename(from, to) == 0; }
+
+void Remove(const char* name) { unlink(name); }
+
+}  // namespace form
 
 unsigned GuardStandardHandles() {
   // One request asks after all three: a handle that is not open comes back
@@ -274,7 +254,7 @@ void InstallEnds(EndHook on_break, EndHook on_trap) {
   host_posix::SetSignal(SIGXFSZ, SIG_IGN);
 }
 
-void HoldBreaks() {
+void HoldEnds() {
   if (in_hook != 0) return;
   if (hold_depth == 0) {
     sigset_t ends;
@@ -285,7 +265,7 @@ void HoldBreaks() {
   hold_depth = hold_depth + 1;
 }
 
-void ReleaseBreaks() {
+void ReleaseEnds() {
   if (in_hook != 0 || hold_depth == 0) return;
   hold_depth = hold_depth - 1;
   if (hold_depth == 0) sigprocmask(SIG_SETMASK, &before_hold, nullptr);
@@ -294,3 +274,15 @@ void ReleaseBreaks() {
 void Exit(uint8_t status) { _exit(status); }
 
 }  // namespace host
+
+namespace host_posix {
+
+void SetSignal(int signal, void (*handler)(int), const int* masked, size_t count) {
+  struct sigaction action = {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  for (size_t i = 0; i < count; ++i) sigaddset(&action.sa_mask, masked[i]);
+  sigaction(signal, &action, nullptr);
+}
+
+}  // namespace host_posix

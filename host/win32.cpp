@@ -13,15 +13,13 @@
 
 #include <atomic>
 
-#include "task/host.h"
-#include "task/task.h"
-#include "task/win32_errors.h"
+#include "host/host.h"
+#include "host/replace.h"
+#include "host/win32_errors.h"
 
 namespace host {
 
 namespace {
-
-using win32::Request;
 
 // As many handles as DOS gave a program; past them an open is refused with
 // code 4.
@@ -55,8 +53,8 @@ void Refuse(Refusal* refusal, uint8_t code) {
 
 void RefuseLastError(Refusal* refusal, Request request) {
   const DWORD error = GetLastError();
-  refusal->code = win32::DosErrorCode(error, request);
-  refusal->no_room = win32::IsNoRoom(error);
+  refusal->code = host_win32::DosErrorCode(error, request);
+  refusal->no_room = host_win32::IsNoRoom(error);
 }
 
 // The open Win32 handle behind `handle`, or nullptr with code 6 (a stand-in
@@ -78,19 +76,20 @@ Handle FreeHandle() {
   return kNoHandle;
 }
 
-// Opens `name` with CreateFileA as `disposition` says and gives it the
-// lowest free handle.
-Handle Open(const char* name, DWORD access, DWORD disposition, Refusal* refusal) {
+// Readers and writers of other programs may share a file the programs open,
+// as DOS's compatibility mode let them; a program that holds it alone
+// refuses us with a sharing violation.
+constexpr DWORD kShared = FILE_SHARE_READ | FILE_SHARE_WRITE;
+
+// Opens `name` with CreateFileA as `share` and `disposition` say and gives
+// it the lowest free handle.
+Handle Open(const char* name, DWORD access, DWORD share, DWORD disposition, Refusal* refusal) {
   const Handle handle = FreeHandle();
   if (handle == kNoHandle) {
     Refuse(refusal, kDosNoHandle);
     return kNoHandle;
   }
-  // Readers and writers of other programs may share the file, as DOS's
-  // compatibility mode let them; a program that holds it alone refuses us
-  // with a sharing violation.
-  const HANDLE file = CreateFileA(name, access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, disposition,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE file = CreateFileA(name, access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     // A directory opened without backup semantics is refused with code 5,
     // as DOS refuses to open one.
@@ -127,7 +126,7 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
   // Windows ends it.
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
   // Waits out a hand-over under way; an end under way never lets go.
-  HoldBreaks();
+  HoldEnds();
   StopProgramThread();
   break_hook();
   return TRUE;
@@ -155,25 +154,23 @@ bool IsTrap(DWORD code) {
 LONG CALLBACK OnException(EXCEPTION_POINTERS* info) {
   if (!IsTrap(info->ExceptionRecord->ExceptionCode)) return EXCEPTION_CONTINUE_SEARCH;
   // Nothing returns to the trapping instruction.
-  HoldBreaks();
+  HoldEnds();
   trap_hook();
   return EXCEPTION_CONTINUE_SEARCH;
 }
 
 }  // namespace
 
-void WatchNames(const char* const* /*names*/, size_t /*count*/) {}
-
 // The file system meets names without regard to letter case itself: every
 // name denotes its entry as written.
 const char* FindEntry(const char* name, char (& /*room*/)[kEntryNameSize]) { return name; }
 
 Handle OpenExisting(const char* name, Refusal* refusal) {
-  return Open(name, GENERIC_READ, OPEN_EXISTING, refusal);
+  return Open(name, GENERIC_READ, kShared, OPEN_EXISTING, refusal);
 }
 
 Handle CreateOrTruncate(const char* name, Refusal* refusal) {
-  return Open(name, GENERIC_WRITE, CREATE_ALWAYS, refusal);
+  return Open(name, GENERIC_WRITE, kShared, CREATE_ALWAYS, refusal);
 }
 
 int64_t Read(Handle handle, uint8_t* bytes, size_t room, Refusal* refusal) {
@@ -199,50 +196,39 @@ int64_t Write(Handle handle, const uint8_t* bytes, size_t count, Refusal* refusa
 }
 
 bool Close(Handle handle, Refusal* refusal) {
-  const HANDLE file = Lookup(handle, refusal);
-  if (file == nullptr) {
-    if (handle >= 0 && handle < 3 && stand_in[handle]) {
-      stand_in[handle] = false;
-      return true;
-    }
-    return false;
+  TakeStandardHandles();
+  // A stand-in closes like an open handle, and is gone after.
+  if (handle >= 0 && handle < 3 && stand_in[handle]) {
+    stand_in[handle] = false;
+    return true;
   }
+  const HANDLE file = Lookup(handle, refusal);
+  if (file == nullptr) return false;
   handles[handle] = nullptr;
   if (CloseHandle(file)) return true;
   RefuseLastError(refusal, Request::kClose);
   return false;
 }
 
-bool ReplaceFile(const char* entry, const Piece* pieces, size_t count) {
-  // The fresh name: the entry's, the process number and an attempt number.
-  char temporary[kEntryNameSize];
-  size_t length = 0;
-  for (; entry[length] != '\0' && length + 16 < sizeof temporary; ++length) temporary[length] = entry[length];
-  temporary[length++] = '.';
-  length += task::PutDecimal(GetCurrentProcessId(), temporary + length);
-  temporary[length++] = '.';
-  temporary[length + 1] = '\0';
+namespace form {
 
-  HANDLE file = INVALID_HANDLE_VALUE;
-  for (char attempt = '0'; attempt <= '9' && file == INVALID_HANDLE_VALUE; ++attempt) {
-    temporary[length] = attempt;
-    file = CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
-  }
-  if (file == INVALID_HANDLE_VALUE) return false;
-  bool whole = true;
-  for (size_t i = 0; i < count; ++i) {
-    DWORD put = 0;
-    const DWORD ask = static_cast<DWORD>(pieces[i].length);
-    whole = whole && WriteFile(file, pieces[i].bytes, ask, &put, nullptr) && put == ask;
-  }
-  whole = CloseHandle(file) && whole;
-  // Moved over whatever stands at the entry: a link is replaced, never
-  // followed.
-  if (whole && MoveFileExA(temporary, entry, MOVEFILE_REPLACE_EXISTING)) return true;
-  DeleteFileA(temporary);
-  return false;
+uint32_t ProcessNumber() { return GetCurrentProcessId(); }
+
+Handle CreateNew(const char* name, bool* taken) {
+  // Shared with no other program while it is written.
+  SetLastError(NO_ERROR);
+  Refusal ignored;
+  const Handle handle = Open(name, GENERIC_WRITE, 0, CREATE_NEW, &ignored);
+  *taken = handle == kNoHandle && GetLastError() == ERROR_FILE_EXISTS;
+  return handle;
 }
+
+// A link at `to` is replaced, never followed.
+bool MoveOver(const char* from, const char* to) { return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) != 0; }
+
+void Remove(const char* name) { DeleteFileA(name); }
+
+}  // namespace form
 
 unsigned GuardStandardHandles() {
   TakeStandardHandles();
@@ -273,7 +259,7 @@ void InstallEnds(EndHook on_break, EndHook on_trap) {
   SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
 }
 
-void HoldBreaks() {
+void HoldEnds() {
   const DWORD me = GetCurrentThreadId();
   if (hold_owner.load() == me) {
     ++hold_depth;
@@ -284,7 +270,7 @@ void HoldBreaks() {
   hold_depth = 1;
 }
 
-void ReleaseBreaks() {
+void ReleaseEnds() {
   if (hold_owner.load() != GetCurrentThreadId()) return;
   if (--hold_depth != 0) return;
   hold_owner.store(0);

@@ -1,14 +1,10 @@
-#include "task/posix.h"
-
-#include <signal.h>
+#include "host/posix_errors.h"
 
 #include <cerrno>
 
-#include "task/host.h"
-
 namespace host_posix {
 
-uint8_t DosErrorCode(int host_errno, Request request) {
+uint8_t DosErrorCode(int host_errno, host::Request request) {
   switch (host_errno) {
     case ENOENT:
       return host::kDosFileNotFound;
@@ -46,22 +42,12 @@ uint8_t DosErrorCode(int host_errno, Request request) {
     case ENOSPC:
     case EDQUOT:
     case ENXIO:
-      if (request == Request::kRead) return host::kDosReadFault;
-      if (request == Request::kWrite) return host::kDosWriteFault;
-      return host::kDosGeneralFailure;
+      return host::DeviceFaultCode(request);
     default:
       return host::kDosGeneralFailure;
   }
 }
 
 bool IsNoRoom(int host_errno) { return host_errno == ENOSPC || host_errno == EDQUOT || host_errno == EFBIG; }
-
-void SetSignal(int signal, void (*handler)(int), const int* masked, size_t count) {
-  struct sigaction action = {};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  for (size_t i = 0; i < count; ++i) sigaddset(&action.sa_mask, masked[i]);
-  sigaction(signal, &action, nullptr);
-}
 
 }  // namespace host_posix

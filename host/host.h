@@ -1,14 +1,18 @@
-// The host layer: every request the two programs make of the operating
-// system, said in the programs' own terms (open this file, write these bytes
-// to that handle, on a keyboard break run this and end). One form per host
-// implements it, chosen when the programs are built (task/CMakeLists.txt);
-// nothing outside the layer calls the host.
+// The host layer: every request the solver and the checker make of the
+// operating system, said in the programs' own terms (open this file, write
+// these bytes to that handle, on a keyboard break run this and end), so that
+// the two programs build unchanged for every host. One form per host
+// implements it, chosen when the programs are built (host/CMakeLists.txt):
+// host/posix.cpp and host/win32.cpp. The programs reach the host only through
+// this interface; the jury's entries run on POSIX hosts only and make their
+// own POSIX calls, sharing with this layer its signal set-up and its error
+// table (host/posix.h, host/posix_errors.h).
 //
 // Every request that an end hook may make (Write, Close, ReplaceFile,
-// FindEntry, HoldBreaks, ReleaseBreaks, Exit) is safe to make from one: on
-// hosts where the events arrive as signals it makes only async-signal-safe
-// calls, and where they arrive on another thread nothing else of the program
-// runs meanwhile.
+// FindEntry, HoldEnds, ReleaseEnds, Exit) is safe to make from one: on hosts
+// where the events arrive as signals it makes only async-signal-safe calls,
+// and where they arrive on another thread nothing else of the program runs
+// meanwhile.
 #pragma once
 
 #include <cstddef>
@@ -45,18 +49,26 @@ struct Refusal {
   bool no_room = false;
 };
 
+// The kind of request a host error met, for the forms' error tables: a
+// failing device is the fault of the request, a read or a write fault.
+enum class Request { kOpen, kRead, kWrite, kClose };
+
+constexpr uint8_t DeviceFaultCode(Request request) {
+  if (request == Request::kRead) return kDosReadFault;
+  if (request == Request::kWrite) return kDosWriteFault;
+  return kDosGeneralFailure;
+}
+
 // Room for a directory entry's name and its NUL.
 inline constexpr size_t kEntryNameSize = 256;
-
-// The names the program will look up (at most four, each a string that
-// lives as long as the program): the one directory scan a run makes, if it
-// needs one, finds the entries for all of them at once.
-void WatchNames(const char* const* names, size_t count);
 
 // The entry of the current directory that `name` denotes: the entry spelled
 // exactly so if there is one; failing that, the entry whose name equals `name`
 // without regard to ASCII letter case (the smallest in byte order when there
 // are several); failing that, `name` itself. The result is `name` or `room`.
+// Where the host must read the directory to find a variant, a run reads it
+// at most once if it can keep what it read, and later lookups see the
+// directory as it was then.
 const char* FindEntry(const char* name, char (&room)[kEntryNameSize]);
 
 // Opens the existing file `name` (the entry FindEntry gives) for reading
@@ -111,11 +123,11 @@ using EndHook = void (*)();
 // like any other write rather than ending the process.
 void InstallEnds(EndHook on_break, EndHook on_trap);
 
-// Hold back the two events across a hand-over that an end must not split;
-// an event that arrives meanwhile runs its hook at the matching release.
-// Holds nest; inside a hook they change nothing.
-void HoldBreaks();
-void ReleaseBreaks();
+// Hold back both ends, the break's and the trap's, across a hand-over that
+// an end must not split; an event that arrives meanwhile runs its hook at
+// the matching release. Holds nest; inside a hook they change nothing.
+void HoldEnds();
+void ReleaseEnds();
 
 // Ends the process at once with exit status `status`.
 [[noreturn]] void Exit(uint8_t status);

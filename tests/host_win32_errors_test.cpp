@@ -1,11 +1,12 @@
-// Windows error numbers as the DOS codes the programs report.
+// The Windows form's error numbers as the DOS codes the programs report.
 #include <gtest/gtest.h>
 
-#include "task/win32_errors.h"
+#include "host/host.h"
+#include "host/win32_errors.h"
 
 namespace {
 
-using win32::Request;
+using host::Request;
 
 TEST(Win32Errors, DosCodes) {
   struct Case {
@@ -55,14 +56,14 @@ TEST(Win32Errors, DosCodes) {
       {0xFFFFFFFFu, Request::kRead, 31},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(win32::DosErrorCode(c.windows_error, c.request), c.dos_code)
+    EXPECT_EQ(host_win32::DosErrorCode(c.windows_error, c.request), c.dos_code)
         << "error " << c.windows_error << " request " << static_cast<int>(c.request);
   }
 }
 
 TEST(Win32Errors, NoRoomIsAFullDiskAQuotaOrTheSizeLimit) {
-  for (const uint32_t error : {39u, 112u, 223u, 1295u}) EXPECT_TRUE(win32::IsNoRoom(error)) << error;
-  for (const uint32_t error : {0u, 5u, 29u, 109u, 232u}) EXPECT_FALSE(win32::IsNoRoom(error)) << error;
+  for (const uint32_t error : {39u, 112u, 223u, 1295u}) EXPECT_TRUE(host_win32::IsNoRoom(error)) << error;
+  for (const uint32_t error : {0u, 5u, 29u, 109u, 232u}) EXPECT_FALSE(host_win32::IsNoRoom(error)) << error;
 }
 
 }  // namespace

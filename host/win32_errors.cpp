@@ -1,10 +1,8 @@
-#include "task/win32_errors.h"
+#include "host/win32_errors.h"
 
 #include <cstddef>
 
-#include "task/host.h"
-
-namespace win32 {
+namespace host_win32 {
 
 namespace {
 
@@ -96,13 +94,10 @@ constexpr Translation kTranslations[] = {
 
 }  // namespace
 
-uint8_t DosErrorCode(uint32_t windows_error, Request request) {
+uint8_t DosErrorCode(uint32_t windows_error, host::Request request) {
   for (const Translation& t : kTranslations) {
     if (t.windows_error != windows_error) continue;
-    if (t.dos_code != kDeviceFault) return t.dos_code;
-    if (request == Request::kRead) return host::kDosReadFault;
-    if (request == Request::kWrite) return host::kDosWriteFault;
-    return host::kDosGeneralFailure;
+    return t.dos_code != kDeviceFault ? t.dos_code : host::DeviceFaultCode(request);
   }
   return host::kDosGeneralFailure;
 }
@@ -112,4 +107,4 @@ bool IsNoRoom(uint32_t windows_error) {
          windows_error == kQuotaExceeded;
 }
 
-}  // namespace win32
+}  // namespace host_win32
