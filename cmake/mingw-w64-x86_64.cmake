@@ -17,7 +17,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # The C++ run time, the thread library and the C library's start-up linked
-# in, so that an .exe runs on a Windows that has none of MinGW's DLLs.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# in, so that an .exe runs on a Windows that has none of MinGW's DLLs. The
+# linker leaves the header's time stamp 0, so that two builds of one commit
+# give the same bytes.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")
 
 set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_LIST_DIR}/wine-run;${CMAKE_BINARY_DIR}/wine")

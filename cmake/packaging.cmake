@@ -1,27 +1,68 @@
 # What `cmake --install` lays out and the release archives CPack makes of it:
-# the programs under bin/, the README under share/doc/korvale/. Archives are
-# named korvale-VERSION-SYSTEM-PROCESSOR after the target, not the build host,
-# so a cross build names its own: Linux-x86_64, Linux-aarch64, win64.
+# the programs under bin/, on POSIX hosts their manual pages under
+# share/man/man1/, and under share/doc/korvale/ the README, both licences and
+# the example task. Archives are named korvale-VERSION-SYSTEM-PROCESSOR after
+# the target, not the build host, so a cross build names its own:
+# Linux-x86_64, Linux-aarch64, win64. How each archive is made the same bytes
+# on every build is in cmake/cpack_generator.cmake.
 include(GNUInstallDirs)
+
+# Directories the install makes are the same whatever the builder's umask.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 # The two programs, and the jury's where this host builds them.
 set(korvale_installed solver checker)
-foreach(program kattis_checker testlib_checker cms_checker generator validator)
-  if(TARGET ${program})
-    list(APPEND korvale_installed ${program})
-    # Released programs need no shared library of the machine they land on.
-    korvale_program(${program})
-  endif()
-endforeach()
+set(korvale_jury kattis_checker testlib_checker cms_checker generator validator)
+if(TARGET generator)
+  list(APPEND korvale_installed ${korvale_jury})
+endif()
 install(TARGETS ${korvale_installed} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+install(FILES README.md LICENSE LICENSE-CC-BY-SA-4.0 DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES example/korvale.in DESTINATION ${CMAKE_INSTALL_DOCDIR}/example)
+
+# Manual pages where there is a man to read them. The jury's programs share
+# one page; `man generator` and the others find it through a one-line page of
+# their own.
+if(NOT WIN32)
+  install(FILES man/solver.1 man/checker.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  if(TARGET generator)
+    install(FILES man/korvale-jury.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    foreach(program ${korvale_jury})
+      file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/man/${program}.1 ".so man1/korvale-jury.1\n")
+      install(FILES ${CMAKE_CURRENT_BINARY_DIR}/man/${program}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    endforeach()
+  endif()
+endif()
+
+set(KORVALE_MAINTAINER "The korvale project" CACHE STRING
+    "Who makes the .deb, \"Name <address>\": its Maintainer field and its changelog's signature")
 
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
-set(CPACK_PACKAGE_VENDOR "korvale")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Solver and checker of the korvale contest task")
-set(CPACK_PACKAGE_CONTACT "korvale maintainers <korvale@localhost>")
+set(CPACK_PACKAGE_VENDOR "The korvale project")
+set(CPACK_PACKAGE_CONTACT ${KORVALE_MAINTAINER})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "solver and checker of a contest task on a Fibonacci-like sequence")
+set(CPACK_PACKAGE_DESCRIPTION [=[
+A sequence of positive integers follows the rule a[i] = a[i-1] + a[i-2].
+Given an index N and a value M, the task asks how many pairs (a[1], a[2])
+make a[N] equal to M, and which pair has the smallest a[1].
+
+The solver reads the task file korvale.in and writes the answer file
+korvale.out; the checker works the true count out on its own and prints its
+verdict. Both are console programs with the files, bytes, messages and exit
+statuses of their 16-bit DOS originals, linked statically.
+
+The package also holds the jury's programs: the output validators for
+Kattis and DOMjudge, testlib-based systems and CMS, the test generator and
+the input validator. Everything is installed under /opt/korvale.
+]=])
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_STRIP_FILES ON)
+# Read by CPack's scripts: the tree that holds the licences, the changelog
+# and the commit whose time the archives carry.
+set(CPACK_KORVALE_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
@@ -38,10 +79,9 @@ else()
   else()
     set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${CMAKE_SYSTEM_PROCESSOR})
   endif()
-  set(CPACK_DEBIAN_PACKAGE_SECTION devel)
+  set(CPACK_DEBIAN_PACKAGE_SECTION misc)
   # Every program is linked statically: the package depends on nothing.
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "")
-  # The .deb installs under /opt/korvale (cmake/cpack_generator.cmake).
-  set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack_generator.cmake)
 endif()
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack_generator.cmake)
 include(CPack)
