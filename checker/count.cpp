@@ -4,7 +4,7 @@
 #include "checker/soft_real.h"
 #include "task/task.h"
 
-#if CHECKER_HAS_X87
+#if KORVALE_HAS_X87
 #include <cfloat>
 #if LDBL_MANT_DIG != 64 || LDBL_MAX_EXP != 16384
 #error "The x87 engine holds its values as long double, which must be the unit's 80-bit extended format."
@@ -21,10 +21,18 @@ constexpr uint16_t kTableSize = task::kLastIndexBelowUint32;
 
 // The stored constants, bit for bit in the 80-bit format.
 constexpr SoftReal kStoredZero{0, 0};
-constexpr SoftReal kStoredOne{0x8000000000000000u, 0x3FFFu};
+constexpr SoftReal kStoredOne{kIntegerBit, kExponentBias};
 // 1.0E-11: the comparison with it tests an exact non-negative integer
 // remainder for 0.
 constexpr SoftReal kNearZero{0xAFEBFF0BCB24AAFFu, 0x3FDAu};
+
+// The floors round down: the count's control word with that rounding in
+// place of rounding toward zero.
+constexpr uint16_t kFloorControlWord = static_cast<uint16_t>((kCountControlWord & ~kRoundingField) | kRoundDown);
+
+// ANDed into a control word, clears the masks of the four exceptions the
+// count ends on.
+constexpr uint16_t kUnmaskTraps = static_cast<uint16_t>(~(kInvalid | kZeroDivide | kOverflow | kUnderflow));
 
 // ---- The software engine -------------------------------------------------
 
@@ -54,7 +62,7 @@ constexpr bool HoldsFibonacciNumbers(const SoftTable& table) {
   for (uint16_t i = 1; i < kTableSize; ++i) {
     const uint64_t f = task::Fib(i);
     const int32_t zeros = soft_fast::LeadingZeros(f);
-    const SoftReal exact{f << zeros, static_cast<uint16_t>(0x3FFF + 63 - zeros)};
+    const SoftReal exact{f << zeros, static_cast<uint16_t>(kExponentBias + 63 - zeros)};
     if (!(table.terms[i] == exact)) return false;
   }
   return true;
@@ -79,17 +87,15 @@ struct SoftEngine {
   static Real Mul(Real a, Real b) { return Checked(SoftMul(a, b, kCountControlWord)); }
   static Real Div(Real a, Real b) { return Checked(SoftDiv(a, b, kCountControlWord)); }
   static Real Abs(Real a) { return SoftAbs(a); }
-  // Rounding down in place of toward zero: bit 11 cleared.
-  static Real Floor(Real a) {
-    return Checked(SoftRoundToInteger(a, static_cast<uint16_t>(kCountControlWord & ~0x0800u)));
-  }
+  // Rounding down in place of toward zero.
+  static Real Floor(Real a) { return Checked(SoftRoundToInteger(a, kFloorControlWord)); }
   static int64_t StoreInt64(Real a) {
     const SoftInteger stored = SoftStoreInt64(a, kCountControlWord);
     EndOnUnmasked(stored.raised);
     return stored.value;
   }
   static bool Less(Real a, Real b) {
-    const SoftComparison comparison = SoftCompare(a, b, kCountControlWord);
+    const SoftComparison comparison = SoftCompare(a, b);
     EndOnUnmasked(comparison.raised);
     return comparison.order == SoftOrder::kLess;
   }
@@ -98,7 +104,7 @@ struct SoftEngine {
 
 // ---- The x87 engine ------------------------------------------------------
 
-#if CHECKER_HAS_X87
+#if KORVALE_HAS_X87
 // Every operation on extended reals is one volatile asm statement, so that
 // the compiler can neither fold a step nor move it across the control-word
 // changes of Floor; values pass between the statements only as exact copies
@@ -122,15 +128,15 @@ struct X87Engine {
 
   // One arithmetic instruction with st(0) = a as destination and st(1) = b as
   // source: a - b, a * b, a / b.
-#define CHECKER_X87_ARITHMETIC(name, instruction)                                      \
+#define KORVALE_X87_ARITHMETIC(name, instruction)                                      \
   static Real name(Real a, Real b) {                                                   \
     asm volatile(instruction " %%st(1), %%st\n\tfwait" : "=t"(a) : "0"(a), "u"(b)); \
     return a;                                                                          \
   }
-  CHECKER_X87_ARITHMETIC(Sub, "fsub")
-  CHECKER_X87_ARITHMETIC(Mul, "fmul")
-  CHECKER_X87_ARITHMETIC(Div, "fdiv")
-#undef CHECKER_X87_ARITHMETIC
+  KORVALE_X87_ARITHMETIC(Sub, "fsub")
+  KORVALE_X87_ARITHMETIC(Mul, "fmul")
+  KORVALE_X87_ARITHMETIC(Div, "fdiv")
+#undef KORVALE_X87_ARITHMETIC
 
   static Real Abs(Real a) {
     asm volatile("fabs" : "=t"(a) : "0"(a));
@@ -143,26 +149,19 @@ struct X87Engine {
     return below;
   }
 
-  // Rounds down to an integral value: the control word's bit 11 is cleared
-  // (rounding toward zero becomes rounding down) for FRNDINT and set again.
-  // Rounding toward zero must be in force on entry, and is on return.
+  // Rounds down to an integral value: FRNDINT under kFloorControlWord,
+  // then the control word that was in force again.
   static Real Floor(Real x) {
     uint16_t saved;
-    uint16_t changed;
     asm volatile(
         "fnstcw %1\n\t"
-        "movw %1, %%ax\n\t"
-        "andw $0xF7FF, %%ax\n\t"
-        "movw %%ax, %2\n\t"
         "fldcw %2\n\t"
         "frndint\n\t"
-        "orw $0x0800, %%ax\n\t"
-        "movw %%ax, %2\n\t"
-        "fldcw %2\n\t"
+        "fldcw %1\n\t"
         "fwait"
-        : "=t"(x), "=m"(saved), "=m"(changed)
-        : "0"(x)
-        : "ax", "cc");
+        : "=t"(x), "=m"(saved)
+        : "m"(kFloorControlWord), "0"(x)
+        : "cc");
     return x;
   }
 
@@ -240,28 +239,29 @@ uint32_t PairCountOn(uint16_t n, uint32_t m) {
 }  // namespace
 
 void SetUpFloatingPoint() {
-#if CHECKER_HAS_X87
+#if KORVALE_HAS_X87
   uint16_t control = 0;
   asm volatile("fninit\n\tfnstcw %0"
                : "=m"(control)
                :
                : "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)", "st(7)");
-  // From the initial 037F: rounding toward zero (OR 0C00), the four
-  // exceptions unmasked (AND FFE2).
-  static_assert(((0x037Fu | 0x0C00u) & 0xFFE2u) == kCountControlWord, "the set-up makes the count's control word");
-  control = static_cast<uint16_t>((control | 0x0C00u) & 0xFFE2u);
+  // From the initial 037F: rounding toward zero, the four exceptions
+  // unmasked.
+  static_assert(((0x037Fu | kRoundTowardZero) & kUnmaskTraps) == kCountControlWord,
+                "the set-up makes the count's control word");
+  control = static_cast<uint16_t>((control | kRoundTowardZero) & kUnmaskTraps);
   asm volatile("fldcw %0" : : "m"(control));
 #endif
 }
 
 uint32_t SoftPairCount(uint16_t n, uint32_t m) { return PairCountOn<SoftEngine>(n, m); }
 
-#if CHECKER_HAS_X87
+#if KORVALE_HAS_X87
 uint32_t X87PairCount(uint16_t n, uint32_t m) { return PairCountOn<X87Engine>(n, m); }
 #endif
 
 uint32_t ExpectedPairCount(uint16_t n, uint32_t m) {
-#if CHECKER_HAS_X87 && !defined(CHECKER_SOFT_X87)
+#if KORVALE_HAS_X87 && !defined(KORVALE_SOFT_X87)
   return X87PairCount(n, m);
 #else
   return SoftPairCount(n, m);

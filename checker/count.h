@@ -8,15 +8,15 @@
 // x87 unit's own instructions (x86 hosts) or the software operations of
 // soft_real.h (every host). ExpectedPairCount uses the x87 unit where there
 // is one, unless the build asks for the software engine
-// (CHECKER_SOFT_X87).
+// (KORVALE_SOFT_X87).
 #pragma once
 
 #include <cstdint>
 
 #if defined(__x86_64__) || defined(__i386__)
-#define CHECKER_HAS_X87 1
+#define KORVALE_HAS_X87 1
 #else
-#define CHECKER_HAS_X87 0
+#define KORVALE_HAS_X87 0
 #endif
 
 namespace checker {
@@ -45,7 +45,7 @@ uint32_t ExpectedPairCount(uint16_t n, uint32_t m);
 
 // The closed form on each engine.
 uint32_t SoftPairCount(uint16_t n, uint32_t m);
-#if CHECKER_HAS_X87
+#if KORVALE_HAS_X87
 uint32_t X87PairCount(uint16_t n, uint32_t m);
 #endif
 

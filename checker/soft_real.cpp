@@ -4,10 +4,6 @@ namespace checker {
 
 namespace {
 
-constexpr uint16_t kSignBit = 0x8000;
-constexpr int32_t kBias = 16383;
-constexpr int32_t kMaxExponent = 0x7FFF;
-constexpr uint64_t kIntegerBit = uint64_t{1} << 63;
 constexpr uint64_t kQuietBit = uint64_t{1} << 62;
 // The unit's wrap of the exponent when it delivers an overflow or underflow
 // to an unmasked handler: 3 * 2^13.
@@ -18,8 +14,8 @@ constexpr int64_t kIntegerIndefinite = INT64_MIN;
 
 // ---- 128-bit words -------------------------------------------------------
 
-#if defined(__SIZEOF_INT128__) && !defined(KORVALE_SOFT_REAL_HALVES)
-__extension__ typedef unsigned __int128 Wide;  // a GNU extension, hence the marker
+#if KORVALE_SOFT_REAL_WIDE
+using Wide = SoftWide;
 uint64_t High(Wide x) { return static_cast<uint64_t>(x >> 64); }
 uint64_t Low(Wide x) { return static_cast<uint64_t>(x); }
 
@@ -66,6 +62,7 @@ uint64_t DivWide(uint64_t hi, uint64_t lo, uint64_t d, uint64_t* remainder) {
 }
 #endif
 
+using soft_fast::ExponentOf;
 using soft_fast::LeadingZeros;
 
 // hi:lo shifted right by `shift`, the bits shifted out kept as a sticky 1 in
@@ -90,20 +87,25 @@ void ShiftRightJam(uint64_t* hi, uint64_t* lo, int32_t shift) {
 
 enum class Kind : uint8_t { kZero, kDenormal, kNormal, kInfinity, kQuiet, kSignaling, kUnsupported };
 
+// No number to compute with: a NaN, or a format the unit does not support.
+bool IsNoNumber(Kind kind) { return kind == Kind::kQuiet || kind == Kind::kSignaling || kind == Kind::kUnsupported; }
+
+// A finite value: zero, denormal or normal.
+bool IsFinite(Kind kind) { return kind == Kind::kZero || kind == Kind::kDenormal || kind == Kind::kNormal; }
+
 struct Operand {
   Kind kind;
   bool sign;
-  int32_t exponent;      // value = significand * 2^(exponent - kBias - 63)
+  int32_t exponent;      // value = significand * 2^(exponent - kExponentBias - 63)
   uint64_t significand;  // the integer bit set for denormals too, the exponent lowered instead
 };
 
 bool SignOf(SoftReal x) { return (x.sign_exponent & kSignBit) != 0; }
-int32_t ExponentOf(SoftReal x) { return x.sign_exponent & kMaxExponent; }
 
 Operand Unpack(SoftReal x) {
   Operand operand{Kind::kNormal, SignOf(x), ExponentOf(x), x.significand};
   const bool integer_bit = (x.significand & kIntegerBit) != 0;
-  if (operand.exponent == kMaxExponent) {
+  if (operand.exponent == kExponentBits) {
     if (!integer_bit) {
       operand.kind = Kind::kUnsupported;  // pseudo-infinity or pseudo-NaN
     } else if ((x.significand << 1) == 0) {
@@ -134,7 +136,7 @@ SoftReal Pack(bool sign, int32_t exponent, uint64_t significand) {
   return SoftReal{significand, static_cast<uint16_t>((sign ? kSignBit : 0) | exponent)};
 }
 
-SoftReal Infinity(bool sign) { return Pack(sign, kMaxExponent, kIntegerBit); }
+SoftReal Infinity(bool sign) { return Pack(sign, kExponentBits, kIntegerBit); }
 SoftReal Zero(bool sign) { return Pack(sign, 0, 0); }
 SoftReal Quieted(SoftReal x) { return SoftReal{x.significand | kQuietBit, x.sign_exponent}; }
 
@@ -198,7 +200,7 @@ uint64_t RoundBits(bool sign, uint64_t hi, uint64_t lo, int32_t dropped, uint16_
   return rounded;
 }
 
-// Delivers sign * hi:lo * 2^(exponent - kBias - 63), hi's top bit set, as the
+// Delivers sign * hi:lo * 2^(exponent - kExponentBias - 63), hi's top bit set, as the
 // unit delivers an arithmetic result: rounded to the precision control's
 // width by the rounding control, with its overflow and underflow responses.
 SoftResult RoundPack(bool sign, int32_t exponent, uint64_t hi, uint64_t lo, uint16_t control) {
@@ -214,14 +216,14 @@ SoftResult RoundPack(bool sign, int32_t exponent, uint64_t hi, uint64_t lo, uint
   }
   const uint16_t precision = inexact ? kPrecision : 0;
 
-  if (rounded_exponent >= kMaxExponent) {
+  if (rounded_exponent >= kExponentBits) {
     if (!Masked(control, kOverflow)) {
       return SoftResult{Pack(sign, rounded_exponent - kExponentWrap, significand), static_cast<uint16_t>(kOverflow | precision)};
     }
     // The largest finite value of the width, or infinity, by the direction.
     const bool to_largest = rounding == kRoundTowardZero || (rounding == kRoundDown && !sign) ||
                             (rounding == kRoundUp && sign);
-    const SoftReal value = to_largest ? Pack(sign, kMaxExponent - 1, ~((uint64_t{1} << dropped) - 1)) : Infinity(sign);
+    const SoftReal value = to_largest ? Pack(sign, kExponentBits - 1, ~((uint64_t{1} << dropped) - 1)) : Infinity(sign);
     return SoftResult{value, static_cast<uint16_t>(kOverflow | kPrecision)};
   }
 
@@ -312,7 +314,7 @@ SoftResult SoftAddAny(SoftReal a, SoftReal b, bool negate, uint16_t control) {
   const bool b_sign = SignOf(b) != negate;
   const Operand x = Unpack(a);
   Operand y = Unpack(b);
-  if (x.kind >= Kind::kQuiet || y.kind >= Kind::kQuiet) return NaNResult(a, x, b, y, control);
+  if (IsNoNumber(x.kind) || IsNoNumber(y.kind)) return NaNResult(a, x, b, y, control);
   y.sign = b_sign;
   if (x.kind == Kind::kInfinity || y.kind == Kind::kInfinity) {
     if (x.kind == y.kind && x.sign != y.sign) return Refuse(a, kIndefinite, kInvalid, control);
@@ -365,13 +367,13 @@ SoftReal SoftLoadInt64(int64_t value) {
   const bool sign = value < 0;
   const uint64_t magnitude = sign ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
   const int32_t zeros = LeadingZeros(magnitude);
-  return Pack(sign, kBias + 63 - zeros, magnitude << zeros);
+  return Pack(sign, kExponentBias + 63 - zeros, magnitude << zeros);
 }
 
 SoftResult SoftMulAny(SoftReal a, SoftReal b, uint16_t control) {
   const Operand x = Unpack(a);
   const Operand y = Unpack(b);
-  if (x.kind >= Kind::kQuiet || y.kind >= Kind::kQuiet) return NaNResult(a, x, b, y, control);
+  if (IsNoNumber(x.kind) || IsNoNumber(y.kind)) return NaNResult(a, x, b, y, control);
   const bool sign = x.sign != y.sign;
   if ((x.kind == Kind::kInfinity && y.kind == Kind::kZero) || (x.kind == Kind::kZero && y.kind == Kind::kInfinity)) {
     return Refuse(a, kIndefinite, kInvalid, control);
@@ -383,7 +385,7 @@ SoftResult SoftMulAny(SoftReal a, SoftReal b, uint16_t control) {
   uint64_t hi = 0;
   uint64_t lo = 0;
   MulWide(x.significand, y.significand, &hi, &lo);
-  int32_t exponent = x.exponent + y.exponent - kBias + 1;
+  int32_t exponent = x.exponent + y.exponent - kExponentBias + 1;
   if ((hi & kIntegerBit) == 0) {
     hi = (hi << 1) | (lo >> 63);
     lo <<= 1;
@@ -395,7 +397,7 @@ SoftResult SoftMulAny(SoftReal a, SoftReal b, uint16_t control) {
 SoftResult SoftDiv(SoftReal a, SoftReal b, uint16_t control) {
   const Operand x = Unpack(a);
   const Operand y = Unpack(b);
-  if (x.kind >= Kind::kQuiet || y.kind >= Kind::kQuiet) return NaNResult(a, x, b, y, control);
+  if (IsNoNumber(x.kind) || IsNoNumber(y.kind)) return NaNResult(a, x, b, y, control);
   const bool sign = x.sign != y.sign;
   if ((x.kind == Kind::kInfinity && y.kind == Kind::kInfinity) || (x.kind == Kind::kZero && y.kind == Kind::kZero)) {
     return Refuse(a, kIndefinite, kInvalid, control);
@@ -408,7 +410,7 @@ SoftResult SoftDiv(SoftReal a, SoftReal b, uint16_t control) {
   if (x.kind == Kind::kZero || y.kind == Kind::kInfinity) return SoftResult{Zero(sign), raised};
   // The significands' quotient, scaled to have its top bit set: x's
   // significand halved when it is not below y's.
-  int32_t exponent = x.exponent - y.exponent + kBias;
+  int32_t exponent = x.exponent - y.exponent + kExponentBias;
   uint64_t dividend_hi = x.significand;
   uint64_t dividend_lo = 0;
   if (x.significand >= y.significand) {
@@ -435,17 +437,17 @@ SoftResult SoftRoundToInteger(SoftReal a, uint16_t control) {
   if (x.kind == Kind::kQuiet || x.kind == Kind::kInfinity || x.kind == Kind::kZero) return SoftResult{a, 0};
   uint16_t raised = 0;
   if (!CheckDenormal(x, x, control, &raised)) return SoftResult{a, raised};
-  if (x.exponent >= kBias + 63) return SoftResult{a, raised};
+  if (x.exponent >= kExponentBias + 63) return SoftResult{a, raised};
   // The integer part, and the fraction below it scaled by 2^64 (anything
   // lost in the scaling kept in its last bit).
   uint64_t integer = 0;
   uint64_t fraction = 0;
-  if (x.exponent >= kBias) {
-    const int32_t fraction_bits = kBias + 63 - x.exponent;
+  if (x.exponent >= kExponentBias) {
+    const int32_t fraction_bits = kExponentBias + 63 - x.exponent;
     integer = x.significand >> fraction_bits;
     fraction = x.significand << (64 - fraction_bits);
   } else {
-    const int32_t shift = kBias - 1 - x.exponent;
+    const int32_t shift = kExponentBias - 1 - x.exponent;
     if (shift == 0) {
       fraction = x.significand;
     } else if (shift < 64) {
@@ -461,13 +463,13 @@ SoftResult SoftRoundToInteger(SoftReal a, uint16_t control) {
   if (inexact) raised |= kPrecision;
   if (rounded == 0) return SoftResult{Zero(x.sign), raised};
   const int32_t zeros = LeadingZeros(rounded);
-  return SoftResult{Pack(x.sign, kBias + 63 - zeros, rounded << zeros), raised};
+  return SoftResult{Pack(x.sign, kExponentBias + 63 - zeros, rounded << zeros), raised};
 }
 
 SoftInteger SoftStoreInt64(SoftReal a, uint16_t control) {
   const Operand x = Unpack(a);
   const SoftInteger invalid{kIntegerIndefinite, kInvalid, Masked(control, kInvalid)};
-  if (x.kind >= Kind::kInfinity) return invalid;
+  if (!IsFinite(x.kind)) return invalid;
   if (x.kind == Kind::kZero) return SoftInteger{0, 0, true};
   // A denormal operand raises no flag of its own here.
   const SoftResult integral = SoftRoundToInteger(a, control | kDenormal);
@@ -475,9 +477,9 @@ SoftInteger SoftStoreInt64(SoftReal a, uint16_t control) {
   const Operand y = Unpack(integral.value);
   if (y.kind == Kind::kZero) return SoftInteger{0, raised, true};
   // Out of range, the store is invalid only, however it was rounded.
-  if (y.exponent > kBias + 63) return invalid;
-  const uint64_t magnitude = y.significand >> (kBias + 63 - y.exponent);
-  if (y.exponent == kBias + 63) {
+  if (y.exponent > kExponentBias + 63) return invalid;
+  const uint64_t magnitude = y.significand >> (kExponentBias + 63 - y.exponent);
+  if (y.exponent == kExponentBias + 63) {
     // Only -2^63 fits.
     if (!(y.sign && magnitude == kIntegerBit)) return invalid;
     return SoftInteger{INT64_MIN, raised, true};
@@ -486,11 +488,10 @@ SoftInteger SoftStoreInt64(SoftReal a, uint16_t control) {
   return SoftInteger{y.sign ? -value : value, raised, true};
 }
 
-SoftComparison SoftCompare(SoftReal a, SoftReal b, uint16_t control) {
-  static_cast<void>(control);
+SoftComparison SoftCompare(SoftReal a, SoftReal b) {
   const Operand x = Unpack(a);
   const Operand y = Unpack(b);
-  if (x.kind >= Kind::kQuiet || y.kind >= Kind::kQuiet) return SoftComparison{SoftOrder::kUnordered, kInvalid};
+  if (IsNoNumber(x.kind) || IsNoNumber(y.kind)) return SoftComparison{SoftOrder::kUnordered, kInvalid};
   uint16_t raised = 0;
   if (x.kind == Kind::kDenormal || y.kind == Kind::kDenormal) raised |= kDenormal;
   if (x.kind == Kind::kZero && y.kind == Kind::kZero) return SoftComparison{SoftOrder::kEqual, raised};

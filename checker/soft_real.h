@@ -20,6 +20,24 @@ struct SoftReal {
   uint16_t sign_exponent;
 };
 
+// The fields of the format: the sign bit and the biased exponent's bits of
+// sign_exponent (all set for infinities and NaNs), the exponent's bias, and
+// the significand's explicit integer bit.
+inline constexpr uint16_t kSignBit = 0x8000;
+inline constexpr uint16_t kExponentBits = 0x7FFF;
+inline constexpr int32_t kExponentBias = 16383;
+inline constexpr uint64_t kIntegerBit = uint64_t{1} << 63;
+
+// Products of two significands in 128 bits where the compiler has them; a
+// build may ask for 64-bit halves only, as a compiler without them builds
+// it (KORVALE_SOFT_REAL_HALVES).
+#if defined(__SIZEOF_INT128__) && !defined(KORVALE_SOFT_REAL_HALVES)
+#define KORVALE_SOFT_REAL_WIDE 1
+__extension__ typedef unsigned __int128 SoftWide;  // a GNU extension, hence the marker
+#else
+#define KORVALE_SOFT_REAL_WIDE 0
+#endif
+
 constexpr bool operator==(const SoftReal& x, const SoftReal& y) {
   return x.significand == y.significand && x.sign_exponent == y.sign_exponent;
 }
@@ -64,10 +82,13 @@ SoftReal SoftLoadInt64(int64_t value);                                        //
 SoftResult SoftDiv(SoftReal a, SoftReal b, uint16_t control);                 // FDIV: a / b
 SoftResult SoftRoundToInteger(SoftReal a, uint16_t control);                  // FRNDINT
 SoftInteger SoftStoreInt64(SoftReal a, uint16_t control);                     // FISTP m64
-SoftComparison SoftCompare(SoftReal a, SoftReal b, uint16_t control);         // FCOMI a with b
+// FCOMI a with b. The control word changes nothing of it: where it unmasks
+// an exception the comparison raises, the trap that follows decides what
+// comes next, not the order.
+SoftComparison SoftCompare(SoftReal a, SoftReal b);
 
 inline SoftReal SoftAbs(SoftReal a) {                                         // FABS: raises nothing
-  return SoftReal{a.significand, static_cast<uint16_t>(a.sign_exponent & 0x7FFFu)};
+  return SoftReal{a.significand, static_cast<uint16_t>(a.sign_exponent & kExponentBits)};
 }
 
 // a + b, with b's sign flipped when `negate` (FSUB), and a * b, for
@@ -81,11 +102,12 @@ SoftResult SoftMulAny(SoftReal a, SoftReal b, uint16_t control);
 // table of them can be made while compiling.
 namespace soft_fast {
 
-inline constexpr uint64_t kIntegerBit = uint64_t{1} << 63;
+constexpr int32_t ExponentOf(SoftReal x) { return x.sign_exponent & kExponentBits; }
 
-// A normal value: biased exponent 1..7FFE and the integer bit set.
+// A normal value: biased exponent 1 to one below all set, and the integer
+// bit set.
 constexpr bool IsNormal(SoftReal x) {
-  return static_cast<uint16_t>((x.sign_exponent & 0x7FFFu) - 1u) < 0x7FFEu && (x.significand & kIntegerBit) != 0;
+  return ExponentOf(x) >= 1 && ExponentOf(x) < kExponentBits && (x.significand & kIntegerBit) != 0;
 }
 
 // Whether the precision control keeps all 64 bits (11, and the reserved 01).
@@ -97,36 +119,36 @@ constexpr int32_t LeadingZeros(uint64_t x) { return __builtin_clzll(x); }  // x 
 // a zero, a tiny or an overflowing result would need the general path.
 constexpr bool ExactSum(SoftReal a, SoftReal b, bool negate, uint16_t control, SoftReal* sum) {
   if (!FullPrecision(control)) return false;
-  const uint16_t b_sign_exponent = static_cast<uint16_t>(negate ? b.sign_exponent ^ 0x8000u : b.sign_exponent);
+  const uint16_t b_sign_exponent = static_cast<uint16_t>(negate ? b.sign_exponent ^ kSignBit : b.sign_exponent);
   // A normal value plus a zero of either sign is the value.
-  if (IsNormal(a) && b.significand == 0 && (b.sign_exponent & 0x7FFFu) == 0) {
+  if (IsNormal(a) && b.significand == 0 && ExponentOf(b) == 0) {
     *sum = a;
     return true;
   }
-  if (IsNormal(b) && a.significand == 0 && (a.sign_exponent & 0x7FFFu) == 0) {
+  if (IsNormal(b) && a.significand == 0 && ExponentOf(a) == 0) {
     *sum = SoftReal{b.significand, b_sign_exponent};
     return true;
   }
   if (!IsNormal(a) || !IsNormal(b)) return false;
-  const int32_t ea = a.sign_exponent & 0x7FFF;
-  const int32_t eb = b_sign_exponent & 0x7FFF;
+  const int32_t ea = ExponentOf(a);
+  const int32_t eb = ExponentOf(b);
   const bool a_big = ea >= eb;
   const int32_t exponent = a_big ? ea : eb;
   const int32_t distance = a_big ? ea - eb : eb - ea;
   if (distance >= 64) return false;
   const uint64_t big = a_big ? a.significand : b.significand;
   const uint64_t small = a_big ? b.significand : a.significand;
-  const uint16_t big_sign = static_cast<uint16_t>((a_big ? a.sign_exponent : b_sign_exponent) & 0x8000u);
+  const uint16_t big_sign = static_cast<uint16_t>((a_big ? a.sign_exponent : b_sign_exponent) & kSignBit);
   const uint64_t aligned = small >> distance;
   if (distance != 0 && (small << (64 - distance)) != 0) return false;
-  if (((a.sign_exponent ^ b_sign_exponent) & 0x8000u) == 0) {
+  if (((a.sign_exponent ^ b_sign_exponent) & kSignBit) == 0) {
     const uint64_t total = big + aligned;
     if (total >= big) {
       *sum = SoftReal{total, static_cast<uint16_t>(big_sign | exponent)};
       return true;
     }
     // The carry: one place right, which must lose nothing.
-    if ((total & 1u) != 0 || exponent + 1 >= 0x7FFF) return false;
+    if ((total & 1u) != 0 || exponent + 1 >= kExponentBits) return false;
     *sum = SoftReal{(total >> 1) | kIntegerBit, static_cast<uint16_t>(big_sign | (exponent + 1))};
     return true;
   }
@@ -142,12 +164,11 @@ constexpr bool ExactSum(SoftReal a, SoftReal b, bool negate, uint16_t control, S
 // The exact a * b, when it is a normal value.
 inline bool ExactProduct(SoftReal a, SoftReal b, uint16_t control, SoftReal* product) {
   if (!IsNormal(a) || !IsNormal(b) || !FullPrecision(control)) return false;
-#if defined(__SIZEOF_INT128__) && !defined(KORVALE_SOFT_REAL_HALVES)
-  __extension__ typedef unsigned __int128 Wide;  // a GNU extension, hence the marker
-  const Wide wide = static_cast<Wide>(a.significand) * b.significand;
+#if KORVALE_SOFT_REAL_WIDE
+  const SoftWide wide = static_cast<SoftWide>(a.significand) * b.significand;
   uint64_t hi = static_cast<uint64_t>(wide >> 64);
   const uint64_t lo = static_cast<uint64_t>(wide);
-  int32_t exponent = (a.sign_exponent & 0x7FFF) + (b.sign_exponent & 0x7FFF) - 16383 + 1;
+  int32_t exponent = ExponentOf(a) + ExponentOf(b) - kExponentBias + 1;
   if ((hi & kIntegerBit) == 0) {
     if ((lo << 1) != 0) return false;
     hi = (hi << 1) | (lo >> 63);
@@ -155,8 +176,8 @@ inline bool ExactProduct(SoftReal a, SoftReal b, uint16_t control, SoftReal* pro
   } else if (lo != 0) {
     return false;
   }
-  if (exponent < 1 || exponent >= 0x7FFF) return false;
-  *product = SoftReal{hi, static_cast<uint16_t>(((a.sign_exponent ^ b.sign_exponent) & 0x8000u) | static_cast<uint32_t>(exponent))};
+  if (exponent < 1 || exponent >= kExponentBits) return false;
+  *product = SoftReal{hi, static_cast<uint16_t>(((a.sign_exponent ^ b.sign_exponent) & kSignBit) | static_cast<uint32_t>(exponent))};
   return true;
 #else
   static_cast<void>(a);

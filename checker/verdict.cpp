@@ -36,7 +36,7 @@ Verdict Decide(uint16_t n, uint32_t m, uint32_t expected, const Answer& answer) 
 }
 
 uint32_t GuardedExpectedCount(uint16_t n, uint32_t m) {
-#if CHECKER_HAS_X87
+#if KORVALE_HAS_X87
   uint16_t saved = 0;
   asm volatile("fnstcw %0" : "=m"(saved));
   SetUpFloatingPoint();

@@ -24,7 +24,7 @@ namespace {
 using fuzz::Require;
 
 // The bytes a reader has consumed.
-size_t Consumed(const fuzz::Source& source, const task::ByteSource& in) {
+size_t Consumed(const memory::Source& source, const task::ByteSource& in) {
   return source.at - (in.filled - in.next);
 }
 
@@ -39,7 +39,7 @@ bool IsDecimal(const checker::Token& token) {
 // Reads every token, checking each against the token rules; returns their
 // values.
 std::vector<uint32_t> ReadTokens(const uint8_t* data, size_t size, bool fails_at_end) {
-  fuzz::Source source{data, size, size, fails_at_end};
+  memory::Source source = fuzz::Over(data, size, size, fails_at_end);
   fuzz::Buffer buffer(1u << 16);
   task::ByteSource in{fuzz::Fill, &source, buffer.data(), buffer.size()};
   std::vector<uint32_t> values;
@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const std::vector<uint32_t> values = ReadTokens(data, size, fails_at_end);
 
-  fuzz::Source source{data, size, chunk, fails_at_end};
+  memory::Source source = fuzz::Over(data, size, chunk, fails_at_end);
   fuzz::Buffer buffer(capacity);
   task::ByteSource in{fuzz::Fill, &source, buffer.data(), buffer.size()};
   for (size_t i = 0; i < values.size(); ++i) {

@@ -8,7 +8,7 @@
 //   by the coefficient identity and by the checker's replay, has the
 //   smallest a[1] (one F(N-1) less would not be positive), and the count is
 //   exactly the number of steps from it that keep a[2] positive.
-// - For M up to 100000 both equal a count over every a[1].
+// - For M up to 100000 both equal a count by trial of every a[2].
 // The checker's unit runs under the control word the checker sets at start
 // (rounding toward zero, the four exceptions trapping); a trap is a finding.
 #include <cstdint>
@@ -17,35 +17,14 @@
 #include "fuzz/source.h"
 #include "solver/count.h"
 #include "task/task.h"
+#include "tests/trial_count.h"
+#include "tools/x87_control.h"
 
 namespace {
 
 using fuzz::Require;
 
 constexpr int64_t kSmallM = 100000;
-
-struct Direct {
-  int64_t count = 0;
-  int64_t first = 0;
-};
-
-// Every a[1] from 1 up, the a[2] it needs found by division.
-Direct CountDirectly(int64_t a, int64_t b, int64_t m) {
-  Direct direct;
-  for (int64_t x = 1; a * x + b <= m; ++x) {
-    if ((m - a * x) % b != 0) continue;
-    if (direct.count++ == 0) direct.first = x;
-  }
-  return direct;
-}
-
-uint16_t ControlWord() {
-  uint16_t control = 0;
-  asm volatile("fnstcw %0" : "=m"(control));
-  return control;
-}
-
-void LoadControlWord(uint16_t control) { asm volatile("fldcw %0" : : "m"(control)); }
 
 }  // namespace
 
@@ -64,10 +43,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const solver::PairCount found = solver::CountPairs(solver::ComputeCoefficients(n), m);
   Require(found.end == solver::CountEnd::kCounted);
 
-  const uint16_t saved = ControlWord();
-  checker::SetUpFloatingPoint();
-  const uint32_t expected = checker::ExpectedCount(static_cast<uint16_t>(n), static_cast<uint32_t>(m));
-  LoadControlWord(saved);
+  uint32_t expected = 0;
+  {
+    const x87::CountControlWord control;
+    Require(control.in_force());
+    expected = checker::ExpectedCount(static_cast<uint16_t>(n), static_cast<uint32_t>(m));
+  }
   Require(found.count == expected);
 
   if (found.count != 0) {
@@ -80,9 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   if (m <= kSmallM) {
-    const Direct direct = CountDirectly(a, b, m);
-    Require(found.count == direct.count);
-    if (direct.count != 0) Require(found.first == direct.first);
+    const trial::Trial tried = trial::CountByTrial(n, m);
+    Require(found.count == tried.count);
+    if (tried.count != 0) Require(found.first == tried.first && found.second == tried.second);
   }
   return 0;
 }

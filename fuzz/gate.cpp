@@ -130,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Require(a.count == b.count && a.first == b.first && a.second == b.second);
   Require(a.count == numbers[0] && a.first == numbers[1] && a.second == numbers[2]);
 
-  fuzz::Source source{data, size, 7};
+  memory::Source source = fuzz::Over(data, size, 7, false);
   fuzz::Buffer buffer(64);
   task::ByteSource in{fuzz::Fill, &source, buffer.data(), buffer.size()};
   Require(checker::ReadNum32(in) == a.count);

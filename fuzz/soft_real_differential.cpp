@@ -114,11 +114,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       break;
     }
     default: {
-      const checker::SoftComparison soft = checker::SoftCompare(a, b, control);
+      const checker::SoftComparison soft = checker::SoftCompare(a, b);
       const probe::CompareOutcome unit = probe::Compare(a, b, control);
       Require(soft.raised == unit.raised);
-      // An unmasked invalid operation or denormal operand leaves the flags
-      // as they were.
+      // Where the control word unmasks what was raised, processors need not
+      // write the flags: the trap that follows is what counts.
       const uint16_t unmasked = static_cast<uint16_t>(soft.raised & ~control & (checker::kInvalid | checker::kDenormal));
       if (unmasked == 0) Require(soft.order == unit.order);
       break;

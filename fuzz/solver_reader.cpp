@@ -68,7 +68,7 @@ struct Read {
 // Reads until a code, the end of the file or byte 26, checking each read
 // against the token rules.
 std::vector<Read> ReadAll(const uint8_t* data, size_t size, size_t capacity, size_t chunk) {
-  fuzz::Source source{data, size, chunk};
+  memory::Source source = fuzz::Over(data, size, chunk, false);
   fuzz::Buffer buffer(capacity);
   task::ByteSource in{fuzz::Fill, &source, buffer.data(), capacity};
   std::vector<Read> reads;

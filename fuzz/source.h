@@ -6,12 +6,12 @@
 
 #include <sanitizer/asan_interface.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
+
+#include "tests/memory_source.h"
 
 namespace fuzz {
 
@@ -20,30 +20,19 @@ inline void Require(bool holds) {
   if (!holds) std::abort();
 }
 
-// The DOS code a failed read of a Source gives.
-inline constexpr uint8_t kReadFault = 30;
-
-struct Source {
-  const uint8_t* data;
-  size_t size;
-  size_t chunk;               // the most bytes one fill hands out
-  bool fails_at_end = false;  // after the bytes, a failed read (-1), not the end (0)
-  size_t at = 0;              // bytes handed out
-};
-
-// A fill callback of either program's reader, over a Source.
-inline int64_t Fill(void* opaque, uint8_t* bytes, size_t room, uint8_t* code) {
-  auto* source = static_cast<Source*>(opaque);
+// The fill of a memory::Source (tests/memory_source.h) for the fuzzed
+// readers: the part of the buffer it did not fill is poisoned.
+inline int64_t Fill(void* source, uint8_t* bytes, size_t room, uint8_t* code) {
   ASAN_UNPOISON_MEMORY_REGION(bytes, room);
-  const size_t n = std::min({room, source->chunk, source->size - source->at});
-  if (n != 0) std::memcpy(bytes, source->data + source->at, n);
-  source->at += n;
-  ASAN_POISON_MEMORY_REGION(bytes + n, room - n);
-  if (n == 0 && source->fails_at_end) {
-    *code = kReadFault;
-    return -1;
-  }
-  return static_cast<int64_t>(n);
+  const int64_t got = memory::Fill(source, bytes, room, code);
+  const size_t filled = got > 0 ? static_cast<size_t>(got) : 0;
+  ASAN_POISON_MEMORY_REGION(bytes + filled, room - filled);
+  return got;
+}
+
+// A source over the fuzzer's bytes: after them a failed read, or the end.
+inline memory::Source Over(const uint8_t* data, size_t size, size_t chunk, bool fails_at_end) {
+  return memory::Source{data, size, chunk, fails_at_end ? size : memory::kNeverFails};
 }
 
 // A buffer for a reader, poisoned until a fill hands bytes into it.

@@ -40,31 +40,33 @@ int64_t CeilDiv(int64_t dividend, int64_t divisor) {
 
 Coefficients ComputeCoefficients(int32_t n) {
   const int32_t top = n < kLoopTop ? n : kLoopTop;
-  int64_t p = 1;
-  int64_t q = 0;
+  // Each loop steps a Fibonacci number and the one before it, from index 2:
+  // A from F(0) (and F(-1) = 1 before it), B from F(1).
+  int64_t a_before = 1;
+  int64_t a = 0;
   for (int32_t i = 3; i <= top; ++i) {
-    const int64_t s = q;
-    q = q + p;
-    p = s;
+    const int64_t last = a;
+    a = a + a_before;
+    a_before = last;
   }
-  int64_t c = 0;
-  int64_t d = 1;
+  int64_t b_before = 0;
+  int64_t b = 1;
   for (int32_t i = 3; i <= top; ++i) {
-    const int64_t s = d;
-    d = d + c;
-    c = s;
+    const int64_t last = b;
+    b = b + b_before;
+    b_before = last;
   }
-  return Coefficients{q, d};
+  return Coefficients{a, b};
 }
 
 int64_t ExtGcd(int64_t a, int64_t b, GcdCells& cells) {
   if (a != 0 && b != 0) {
     // b is not 0, and with a, b >= 0 the quotient always fits.
     const int64_t g = ExtGcd(b, a % b, cells);
-    cells.t2 = cells.y;
-    cells.t1 = cells.x;
-    cells.x = cells.t2;
-    cells.y = cells.t1 - (a / b) * cells.t2;
+    const int64_t y = cells.y;
+    const int64_t x = cells.x;
+    cells.x = y;
+    cells.y = x - (a / b) * y;
     return g;
   }
   if (a != 0) {
@@ -76,7 +78,7 @@ int64_t ExtGcd(int64_t a, int64_t b, GcdCells& cells) {
 }
 
 PairCount CountPairs(Coefficients coefficients, int64_t m) {
-  GcdCells cells{1, 1, 0, 0};
+  GcdCells cells{1, 1};
   const int64_t g = ExtGcd(coefficients.a, coefficients.b, cells);
 
   // g is 1 (see count.h): K = M div G, Bq and Aq are exact, and none of

@@ -22,13 +22,10 @@ struct Coefficients {
 // staying exact, for any N up to 2147483647.
 Coefficients ComputeCoefficients(int32_t n);
 
-// The cells the recursion rewrites: the Bezout coefficients X and Y and the
-// scratch cells T1 and T2.
+// The cells the recursion rewrites: the Bezout coefficients X and Y.
 struct GcdCells {
   int64_t x;
   int64_t y;
-  int64_t t1;
-  int64_t t2;
 };
 
 // Returns gcd(a, b) and leaves a * X + b * Y = gcd in `cells`; the caller
@@ -48,8 +45,8 @@ struct PairCount {
   Location fault;
 };
 
-// The counting steps 1 to 6: one solution by ExtGcd, the family of all
-// solutions, and the range of its parameter with both values at least 1.
+// The count: one solution by ExtGcd, the family of all solutions, and the
+// range of its parameter with both values at least 1.
 // The coefficients ComputeCoefficients gives are consecutive Fibonacci
 // numbers, or 0 and 1 for N below 3: their gcd is always 1, so M is always a
 // multiple of it and the one division that can fault is the last, by A = 0.

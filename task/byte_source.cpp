@@ -41,11 +41,17 @@ namespace {
 constexpr size_t kBlock = kScanBlock;
 
 // Whether every byte of the block is `first`: one XOR and one OR a vector,
-// the cheapest test there is, for a run of one separator repeated.
+// the cheapest test there is. The halves are ORed apart, so that two chains
+// of ORs run side by side.
 inline __attribute__((always_inline)) bool AllAre(const uint8_t* block, uint8_t first) {
-  uint8_t apart = 0;
-  for (size_t j = 0; j < kBlock; ++j) apart |= static_cast<uint8_t>(block[j] ^ first);
-  return apart == 0;
+  constexpr size_t kHalf = kBlock / 2;
+  uint8_t low = 0;
+  uint8_t high = 0;
+  for (size_t j = 0; j < kHalf; ++j) {
+    low |= static_cast<uint8_t>(block[j] ^ first);
+    high |= static_cast<uint8_t>(block[kHalf + j] ^ first);
+  }
+  return (low | high) == 0;
 }
 
 // Every byte from 0 to 32 but 26: the largest byte of the block, and whether
@@ -88,37 +94,37 @@ inline __attribute__((always_inline)) bool AllOfRule(const uint8_t* block) {
   return AllWhiteSpace<0xFF>(block);
 }
 
-// The scan itself, built into each copy below. A run that opens with a
-// block of one byte repeated is tested block by block against its first
-// byte; from the first block that is not, against the rule.
+// Whole blocks from `i` on that are `first` repeated.
+inline __attribute__((always_inline)) size_t SkipRepeated(const uint8_t* bytes, size_t i, size_t length, uint8_t first) {
+  while (length - i >= kBlock && AllAre(bytes + i, first)) i += kBlock;
+  return i;
+}
+
+// Whole blocks from `i` on of the rule's separators, then the bytes of the
+// block that stops the run one by one.
 template <Separators kRule>
-inline __attribute__((always_inline)) size_t CountOf(const uint8_t* bytes, size_t length) {
-  size_t i = 0;
-  bool repeated = true;
-  while (length - i >= kBlock && IsSeparator(bytes[i], kRule)) {
-    if (repeated && AllAre(bytes + i, bytes[i])) {
-      i += kBlock;
-      continue;
-    }
-    repeated = false;
-    if (!AllOfRule<kRule>(bytes + i)) break;
-    i += kBlock;
-  }
-  // The byte that stops the run is found one by one.
+inline __attribute__((always_inline)) size_t SkipByRule(const uint8_t* bytes, size_t i, size_t length) {
+  while (length - i >= kBlock && AllOfRule<kRule>(bytes + i)) i += kBlock;
   while (i < length && IsSeparator(bytes[i], kRule)) ++i;
   return i;
 }
 
+// The scan itself, built into each copy below. A run that opens with its
+// first byte repeated is tested against that byte while it lasts: one XOR
+// and one OR a vector, for a run of spaces or of one line end; then against
+// the rule.
 inline __attribute__((always_inline)) size_t Count(const uint8_t* bytes, size_t length, Separators rule) {
+  size_t i = 0;
+  if (length >= kBlock && IsSeparator(bytes[0], rule)) i = SkipRepeated(bytes, 0, length, bytes[0]);
   switch (rule) {
     case Separators::kControlAndSpace:
-      return CountOf<Separators::kControlAndSpace>(bytes, length);
+      return SkipByRule<Separators::kControlAndSpace>(bytes, i, length);
     case Separators::kWhiteSpace:
-      return CountOf<Separators::kWhiteSpace>(bytes, length);
+      return SkipByRule<Separators::kWhiteSpace>(bytes, i, length);
     case Separators::kStrictWhiteSpace:
       break;
   }
-  return CountOf<Separators::kStrictWhiteSpace>(bytes, length);
+  return SkipByRule<Separators::kStrictWhiteSpace>(bytes, i, length);
 }
 
 using Scan = size_t (*)(const uint8_t* bytes, size_t length, Separators rule);

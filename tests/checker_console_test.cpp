@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -13,38 +12,17 @@
 #include "checker/tokens.h"
 #include "task/byte_source.h"
 #include "tests/judge.h"
+#include "tests/memory_source.h"
 
 namespace {
 
 using namespace std::string_literals;
 
-// A source that hands out `bytes` at most `chunk` bytes per fill, so that
-// tokens and separators fall across refills, and fails every read once
-// `fail_at` bytes are out.
-struct MemorySource {
-  std::string bytes;
-  size_t chunk;
-  size_t fail_at;
-  size_t at = 0;
-};
-
-int64_t FillFromMemory(void* source, uint8_t* out, size_t room, uint8_t* code) {
-  auto* memory = static_cast<MemorySource*>(source);
-  if (memory->at >= memory->fail_at) {
-    *code = 30;
-    return -1;
-  }
-  const size_t n = std::min({room, memory->chunk, memory->bytes.size() - memory->at, memory->fail_at - memory->at});
-  std::copy_n(memory->bytes.data() + memory->at, n, out);
-  memory->at += n;
-  return static_cast<int64_t>(n);
-}
-
 struct ReadCase {
   std::string bytes;
   int width;  // 16: ReadNum16, 32: ReadNum32
   std::vector<uint32_t> values;
-  size_t fail_at = std::string::npos;
+  size_t fail_at = memory::kNeverFails;
 };
 
 TEST(ReadNum, TokensAndTheirValues) {
@@ -80,9 +58,9 @@ TEST(ReadNum, TokensAndTheirValues) {
   };
   for (const ReadCase& c : cases) {
     for (const size_t chunk : {size_t{1}, size_t{3}, size_t{4096}}) {
-      MemorySource memory{c.bytes, chunk, c.fail_at};
+      memory::Source source = memory::Over(c.bytes, chunk, c.fail_at);
       uint8_t buffer[64];
-      task::ByteSource in{FillFromMemory, &memory, buffer, sizeof buffer};
+      task::ByteSource in{memory::Fill, &source, buffer, sizeof buffer};
       for (size_t i = 0; i < c.values.size(); ++i) {
         const uint32_t value = c.width == 16 ? checker::ReadNum16(in) : checker::ReadNum32(in);
         EXPECT_EQ(value, c.values[i]) << "read " << i << " of \"" << c.bytes << "\" chunk " << chunk;
@@ -97,9 +75,10 @@ TEST(ReadToken, SeparatorsAreExactlyTheFiveBytes) {
     EXPECT_EQ(task::IsSeparator(static_cast<uint8_t>(byte), checker::kSeparators), separator) << byte;
     // Joined between two digits, a separator splits them, any other byte
     // goes into one token with them.
-    MemorySource memory{"1"s + static_cast<char>(byte) + "2", 4096, std::string::npos};
+    const std::string bytes = "1"s + static_cast<char>(byte) + "2";
+    memory::Source source = memory::Over(bytes, 4096);
     uint8_t buffer[8];
-    task::ByteSource in{FillFromMemory, &memory, buffer, sizeof buffer};
+    task::ByteSource in{memory::Fill, &source, buffer, sizeof buffer};
     EXPECT_EQ(checker::ReadToken(in).length, separator ? 1u : 3u) << byte;
   }
 }

@@ -1,87 +1,34 @@
 // The checker's expected count, on each of its engines, against counts made
-// with integers only.
+// with integers only: by trial, and by the verification's exact walk.
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <atomic>
 #include <cstdint>
 #include <random>
-#include <thread>
 #include <vector>
 
 #include "checker/count.h"
 #include "task/task.h"
+#include "tests/trial_count.h"
+#include "tools/pair_walk.h"
+#include "tools/x87_control.h"
 
 namespace {
-
-#if CHECKER_HAS_X87
-uint16_t ControlWord() {
-  uint16_t control = 0;
-  asm volatile("fnstcw %0" : "=m"(control));
-  return control;
-}
-
-void LoadControlWord(uint16_t control) { asm volatile("fldcw %0" : : "m"(control)); }
-#endif
 
 // Runs each test under the checker's control word, so that any invalid
 // operation, zero divide, overflow or underflow kills the test, and gives the
 // process its own control word back afterwards.
 class ExpectedPairCountTest : public testing::Test {
  protected:
-  void SetUp() override {
-#if CHECKER_HAS_X87
-    saved_ = ControlWord();
-    checker::SetUpFloatingPoint();
-    ASSERT_EQ(ControlWord(), checker::kCountControlWord);
-#endif
-  }
-  void TearDown() override {
-#if CHECKER_HAS_X87
-    LoadControlWord(saved_);
-#endif
-  }
+  void SetUp() override { ASSERT_TRUE(control_.in_force()); }
 
  private:
-  uint16_t saved_ = 0;
+  x87::CountControlWord control_;
 };
 
-int64_t Inverse(int64_t a, int64_t modulus) {
-  int64_t r0 = modulus, r1 = a, t0 = 0, t1 = 1;
-  while (r1 != 0) {
-    const int64_t q = r0 / r1;
-    int64_t next = r0 - q * r1;
-    r0 = r1;
-    r1 = next;
-    next = t0 - q * t1;
-    t0 = t1;
-    t1 = next;
-  }
-  return t0 < 0 ? t0 + modulus : t0;
-}
-
-// The pairs of A * x + B * y = M with A = F(N-2), B = F(N-1) coprime: the
-// smallest x >= 1 solves A * x = M modulo B, and the others follow at steps
-// of B for as long as y stays at least 1.
-uint64_t TrueCount(uint32_t n, uint64_t m) {
-  const uint64_t a = task::Fib(n - 2);
-  const uint64_t b = task::Fib(n - 1);
-  const uint64_t inverse = static_cast<uint64_t>(Inverse(static_cast<int64_t>(a % b), static_cast<int64_t>(b)));
-  uint64_t x = (m % b) * inverse % b;
-  if (x == 0) x = b;
-  if (m == 0 || a * x + b > m) return 0;
-  return (m - b - a * x) / (a * b) + 1;
-}
-
-// Every a[1] from 1 up, the a[2] it needs found by division.
-uint64_t CountDirectly(uint32_t n, uint64_t m) {
-  const uint64_t a = task::Fib(n - 2);
-  const uint64_t b = task::Fib(n - 1);
-  uint64_t count = 0;
-  for (uint64_t x = 1; a * x + b <= m; ++x) {
-    if ((m - a * x) % b == 0) ++count;
-  }
-  return count;
+// The exact count over the whole range, by the verification's own walk.
+int64_t ExactCount(uint32_t n, uint64_t m) {
+  return verify::WalkCount(verify::StartWalk(verify::PrepareIndex(static_cast<int32_t>(n)), static_cast<int64_t>(m)));
 }
 
 // The count as the checker takes it, and on each engine.
@@ -92,12 +39,12 @@ struct Engine {
 const Engine kEngines[] = {
     {"default", checker::ExpectedPairCount},
     {"software", checker::SoftPairCount},
-#if CHECKER_HAS_X87
+#if KORVALE_HAS_X87
     {"x87", checker::X87PairCount},
 #endif
 };
 
-TEST_F(ExpectedPairCountTest, TracedCases) {
+TEST_F(ExpectedPairCountTest, CountsOfKnownTasks) {
   struct Case {
     uint16_t n;
     uint32_t m, count;
@@ -109,12 +56,12 @@ TEST_F(ExpectedPairCountTest, TracedCases) {
   }
 }
 
-TEST_F(ExpectedPairCountTest, TheIntegerCountsAgreeOnSmallValues) {
-  for (uint32_t n = 4; n <= 14; ++n) {
-    for (uint32_t m = 1; m <= 400; ++m) {
-      ASSERT_EQ(TrueCount(n, m), CountDirectly(n, m)) << n << " " << m;
+TEST_F(ExpectedPairCountTest, MatchesCountingByTrialOnSmallValues) {
+  for (int32_t n = 4; n <= 14; ++n) {
+    for (int64_t m = 1; m <= 400; ++m) {
+      const int64_t count = trial::CountByTrial(n, m).count;
       for (const Engine& e : kEngines) {
-        EXPECT_EQ(e.count(static_cast<uint16_t>(n), m), CountDirectly(n, m)) << e.name << " " << n << " " << m;
+        EXPECT_EQ(e.count(static_cast<uint16_t>(n), static_cast<uint32_t>(m)), count) << e.name << " " << n << " " << m;
       }
     }
   }
@@ -140,7 +87,7 @@ TEST_F(ExpectedPairCountTest, MatchesTheTrueCountOnEveryIndexUpTo47) {
     for (const uint64_t m : values) {
       if (m == 0 || m > 4294967295) continue;
       for (const Engine& e : kEngines) {
-        EXPECT_EQ(e.count(static_cast<uint16_t>(n), static_cast<uint32_t>(m)), TrueCount(n, m))
+        EXPECT_EQ(e.count(static_cast<uint16_t>(n), static_cast<uint32_t>(m)), ExactCount(n, m))
             << e.name << " N " << n << " M " << m;
       }
     }
@@ -160,7 +107,7 @@ TEST_F(ExpectedPairCountTest, NoPairFromIndex48OnOrForMZero) {
   for (const uint32_t m : {0u, 1u, 5u, 4294967295u}) EXPECT_EQ(checker::ExpectedCount(3, m), m == 0 ? 0u : m - 1);
 }
 
-#if CHECKER_HAS_X87 && !defined(_WIN32)
+#if KORVALE_HAS_X87 && !defined(_WIN32)
 // The software engine's end for the same inputs is the checker's
 // floating-point end, which the end-to-end runs check. POSIX only: the trap
 // as SIGFPE; on Windows it is an exception, which the end-to-end runs of the

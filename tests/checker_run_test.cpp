@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <random>
 #include <sstream>
 #include <string>
@@ -181,6 +182,69 @@ TEST(CheckerRun, FailuresEndWithReportNoticeAndDiagnosticFile) {
   }
 }
 
+// What stands at "ERRORINF.$$$" (or a name of another letter case) before
+// the run: a file or a link is replaced by a new regular file, never
+// followed; a directory stays.
+TEST(CheckerRun, DiagnosticFileReplacesWhatStandsThere) {
+  namespace fs = std::filesystem;
+  judge::Dir elsewhere;
+  elsewhere.Put("target", "keep");
+  enum class What { kStaleFile, kDirectory, kLinkToFileElsewhere, kDanglingLink };
+  struct Case {
+    const char* name;
+    What what;
+  };
+  const Case cases[] = {
+      {"ERRORINF.$$$", What::kStaleFile},
+      {"errorinf.$$$", What::kStaleFile},
+      {"ERRORINF.$$$", What::kDirectory},
+#ifndef _WIN32
+      // POSIX only: symbolic links.
+      {"ERRORINF.$$$", What::kLinkToFileElsewhere},
+      {"ERRORINF.$$$", What::kDanglingLink},
+#endif
+  };
+  for (const Case& c : cases) {
+    const std::string where = std::string(c.name) + " " + std::to_string(static_cast<int>(c.what));
+    judge::Dir dir;
+    dir.Put(task::kCheckerTaskName, "4 5\r\n");
+    switch (c.what) {
+      case What::kStaleFile:
+        dir.Put(c.name, std::string(5000, 'x'));
+        break;
+      case What::kDirectory:
+        dir.Plant(c.name, Entry::kDirectory);
+        break;
+      case What::kLinkToFileElsewhere:
+        fs::create_symlink(elsewhere.At("target"), dir.At(c.name));
+        break;
+      case What::kDanglingLink:
+        fs::create_symlink(elsewhere.At("created"), dir.At(c.name));
+        break;
+    }
+    const judge::Outcome run = judge::Run(kChecker, dir);
+    EXPECT_EQ(run.status, 163) << where;
+    EXPECT_EQ(run.err, kNotice) << where;
+    EXPECT_EQ(elsewhere.Get("target"), "keep") << where;
+    EXPECT_FALSE(elsewhere.Has("created")) << where;
+    // One entry where there was one, no temporary one left, in the letter
+    // case it had.
+    std::string listing = std::string(c.name) == "ERRORINF.$$$" ? "ERRORINF.$$$ Korvale.IN" : "Korvale.IN errorinf.$$$";
+#ifdef _WIN32
+    // Windows may give the entry the letter case of the name moved over it.
+    if (dir.Listing() == "ERRORINF.$$$ Korvale.IN") listing = dir.Listing();
+#endif
+    EXPECT_EQ(dir.Listing(), listing) << where;
+    const fs::file_type type = fs::symlink_status(dir.At(c.name)).type();
+    if (c.what == What::kDirectory) {
+      EXPECT_EQ(type, fs::file_type::directory) << where;
+    } else {
+      EXPECT_EQ(type, fs::file_type::regular) << where;
+      EXPECT_EQ(dir.Get(c.name), ErrorFile("0E1E/0002:00C4 00A3")) << where;
+    }
+  }
+}
+
 #ifdef _WIN32
 // A file that another program holds open for itself alone.
 TEST(CheckerRun, FileHeldByAnotherProgramIsASharingViolation) {
@@ -200,51 +264,51 @@ TEST(CheckerRun, FileHeldByAnotherProgramIsASharingViolation) {
   }
 }
 
-// What stands at "ERRORINF.$$$" (in any letter case) before the run: a
-// file is replaced by the new one, a directory stays.
-TEST(CheckerRun, DiagnosticFileReplacesWhatStandsThere) {
-  for (const char* name : {"ERRORINF.$$$", "errorinf.$$$"}) {
-    judge::Dir dir;
-    dir.Put(task::kCheckerTaskName, "4 5\r\n");
-    dir.Put(name, std::string(5000, 'x'));
-    EXPECT_EQ(judge::Run(kChecker, dir).status, 163) << name;
-    EXPECT_EQ(dir.Get("ERRORINF.$$$"), ErrorFile("0E1E/0002:00C4 00A3")) << name;
-    // One diagnostic file, in the case of the entry it replaced, and no
-    // temporary one left.
-    const std::string listing = dir.Listing();
-    EXPECT_TRUE(listing == "ERRORINF.$$$ Korvale.IN" || listing == "Korvale.IN errorinf.$$$") << listing;
-  }
-  judge::Dir dir;
-  dir.Put(task::kCheckerTaskName, "4 5\r\n");
-  dir.Plant("ERRORINF.$$$", Entry::kDirectory);
-  const judge::Outcome run = judge::Run(kChecker, dir);
-  EXPECT_EQ(run.status, 163);
-  EXPECT_EQ(run.err, kNotice);
-  EXPECT_EQ(dir.Listing(), "ERRORINF.$$$ Korvale.IN");
-  EXPECT_EQ(GetFileAttributesA(dir.At("ERRORINF.$$$").c_str()) & FILE_ATTRIBUTE_DIRECTORY,
-            DWORD{FILE_ATTRIBUTE_DIRECTORY});
-}
 #else
 // POSIX only from here to the #endif: a tracer that holds the program, a
-// file-size limit, symbolic links.
+// file-size limit.
 
-// A break, and a trap that comes the moment the break's end has written its
-// line: only the first end runs, whole.
-TEST(CheckerRun, OnlyTheFirstOfTwoEndsRuns) {
-  judge::Dir dir;
-  dir.Plant(task::kCheckerTaskName, Entry::kFifo);
-  judge::Options options;
-  options.signal_when_blocked = SIGINT;
-  options.signal_after_write = SIGFPE;
-  options.after_write_to = 2;
-  const judge::Outcome run = judge::Run(kChecker, dir, options);
-  if (!run.traced) GTEST_SKIP() << "no tracer can hold the program here";
-  EXPECT_EQ(run.signal, 0);
-  EXPECT_EQ(run.status, 3);
-  EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, kBreakLine + kNotice);
-  EXPECT_EQ(dir.Get("ERRORINF.$$$"), ErrorFile("0E1C/0000:0057 0003"));
-  EXPECT_EQ(ErrorEntries(dir), 1);
+// An event that comes while an end is under way, the moment a write of the
+// end has returned: the end that runs first runs whole, its diagnostic file
+// complete, and the second only ends the program.
+TEST(CheckerRun, AnEventDuringAnEndLeavesTheEndWhole) {
+  struct Case {
+    const char* what;
+    Entry task;
+    int signal_when_blocked;
+    int signal_after_write;
+    int after_write_to;
+    int status;
+    std::string out;
+    std::string err;
+    std::string first_line;  // of "ERRORINF.$$$"
+  };
+  const Case cases[] = {
+      // A trap the moment the break's end has written its line.
+      {"trap after the break's line", Entry::kFifo, SIGINT, SIGFPE, 2, 3, "", kBreakLine + kNotice,
+       "0E1C/0000:0057 0003"},
+      // A break the moment the first piece of the diagnostic file is
+      // written (handle 3: no other file is open).
+      {"break while the diagnostic file is written", Entry::kMissing, 0, SIGINT, 3, 3,
+       "OpenRead : Korvale.IN. Dos Error Code 2\r\n", "", "0E1E/0002:00C4 00A3"},
+  };
+  for (const Case& c : cases) {
+    judge::Dir dir;
+    dir.Plant(task::kCheckerTaskName, c.task);
+    dir.Put(task::kCheckerAnswerName, "2\r\n1 2\r\n");
+    judge::Options options;
+    options.signal_when_blocked = c.signal_when_blocked;
+    options.signal_after_write = c.signal_after_write;
+    options.after_write_to = c.after_write_to;
+    const judge::Outcome run = judge::Run(kChecker, dir, options);
+    if (!run.traced) GTEST_SKIP() << "no tracer can hold the program here";
+    EXPECT_EQ(run.signal, 0) << c.what;
+    EXPECT_EQ(run.status, c.status) << c.what;
+    EXPECT_EQ(run.out, c.out) << c.what;
+    EXPECT_EQ(run.err, c.err) << c.what;
+    EXPECT_EQ(dir.Get("ERRORINF.$$$"), ErrorFile(c.first_line)) << c.what;
+    EXPECT_EQ(ErrorEntries(dir), 1) << c.what << ": " << dir.Listing();
+  }
 }
 
 // A break before any file was looked up: its end finds a diagnostic file
@@ -260,21 +324,25 @@ TEST(CheckerRun, ABreaksEndFindsTheDiagnosticFileOfAnotherCase) {
   EXPECT_EQ(dir.Get("errorinf.$$$"), ErrorFile("0E1C/0000:0057 0003"));
 }
 
-// Under a file-size limit a write is refused, never the end of the run: a
-// verdict on a regular file that may not grow is a refused WrBin, and the
-// diagnostic file that cannot be written leaves nothing behind.
+// Under a file-size limit a write is refused or cut short, never the end of
+// the run: a verdict on a regular file that may not grow, or not by all of
+// it, is a failed WrBin, and the diagnostic file that cannot be written
+// leaves nothing behind.
 TEST(CheckerRun, FileSizeLimitRefusesWrites) {
   struct Case {
     bool task_present;
     judge::Output stdout_to;
+    long limit;
     std::string out;  // standard output's bytes
     int status;
   };
   judge::Dir elsewhere;
   const std::string out_file = elsewhere.At("out");
   const Case cases[] = {
-      {true, Output::kFile, "", 166},
-      {false, Output::kCapture, "OpenRead : Korvale.IN. Dos Error Code 2\r\n", 163},
+      {true, Output::kFile, 0, "", 166},
+      // Room for the line and its CR: the CR LF write is cut short.
+      {true, Output::kFile, 12, "Test passed\r", 166},
+      {false, Output::kCapture, 0, "OpenRead : Korvale.IN. Dos Error Code 2\r\n", 163},
   };
   for (const Case& c : cases) {
     judge::Dir dir;
@@ -283,64 +351,16 @@ TEST(CheckerRun, FileSizeLimitRefusesWrites) {
     judge::Options options;
     options.stdout_to = c.stdout_to;
     options.stdout_path = out_file.c_str();
-    options.file_size_limit = 0;
+    options.file_size_limit = c.limit;
     const judge::Outcome run = judge::Run(kChecker, dir, options);
-    EXPECT_EQ(run.signal, 0) << c.status;
-    EXPECT_EQ(run.status, c.status);
-    EXPECT_EQ(c.stdout_to == Output::kFile ? elsewhere.Get("out") : run.out, c.out);
-    EXPECT_EQ(run.err, kNotice);
-    EXPECT_EQ(ErrorEntries(dir), 0);
+    EXPECT_EQ(run.signal, 0) << c.limit;
+    EXPECT_EQ(run.status, c.status) << c.limit;
+    EXPECT_EQ(c.stdout_to == Output::kFile ? elsewhere.Get("out") : run.out, c.out) << c.limit;
+    EXPECT_EQ(run.err, kNotice) << c.limit;
+    EXPECT_EQ(ErrorEntries(dir), 0) << c.limit;
   }
 }
 
-// What stands at "ERRORINF.$$$" (or a name of another letter case) before
-// the run: replaced by a new regular file, never followed.
-TEST(CheckerRun, DiagnosticFileReplacesWhatStandsThere) {
-  judge::Dir elsewhere;
-  elsewhere.Put("target", "keep");
-  struct Case {
-    const char* name;
-    enum { kLinkToFileElsewhere, kDanglingLink, kStaleFile, kDirectory } what;
-    const char* listing;  // afterwards
-  };
-  const Case cases[] = {{"ERRORINF.$$$", Case::kLinkToFileElsewhere, "ERRORINF.$$$ Korvale.IN"},
-                        {"ERRORINF.$$$", Case::kDanglingLink, "ERRORINF.$$$ Korvale.IN"},
-                        {"ERRORINF.$$$", Case::kStaleFile, "ERRORINF.$$$ Korvale.IN"},
-                        {"errorinf.$$$", Case::kStaleFile, "Korvale.IN errorinf.$$$"},
-                        {"ERRORINF.$$$", Case::kDirectory, "ERRORINF.$$$ Korvale.IN"}};
-  for (const Case& c : cases) {
-    judge::Dir dir;
-    dir.Put(task::kCheckerTaskName, "4 5\r\n");
-    switch (c.what) {
-      case Case::kLinkToFileElsewhere:
-        ASSERT_EQ(symlink(elsewhere.At("target").c_str(), dir.At(c.name).c_str()), 0);
-        break;
-      case Case::kDanglingLink:
-        ASSERT_EQ(symlink(elsewhere.At("created").c_str(), dir.At(c.name).c_str()), 0);
-        break;
-      case Case::kStaleFile:
-        dir.Put(c.name, std::string(5000, 'x'));
-        break;
-      case Case::kDirectory:
-        ASSERT_EQ(mkdir(dir.At(c.name).c_str(), 0700), 0);
-        break;
-    }
-    const judge::Outcome run = judge::Run(kChecker, dir);
-    EXPECT_EQ(run.status, 163) << c.name << " " << c.what;
-    EXPECT_EQ(run.err, kNotice) << c.name << " " << c.what;
-    EXPECT_EQ(elsewhere.Get("target"), "keep");
-    EXPECT_FALSE(elsewhere.Has("created"));
-    struct stat st;
-    ASSERT_EQ(lstat(dir.At(c.name).c_str(), &st), 0);
-    EXPECT_EQ(dir.Listing(), c.listing) << c.name << " " << c.what;
-    if (c.what == Case::kDirectory) {
-      EXPECT_TRUE(S_ISDIR(st.st_mode));
-    } else {
-      EXPECT_TRUE(S_ISREG(st.st_mode)) << c.name << " " << c.what;
-      EXPECT_EQ(dir.Get(c.name), ErrorFile("0E1E/0002:00C4 00A3")) << c.name << " " << c.what;
-    }
-  }
-}
 #endif
 
 // The judging run: the solver writes the answer, the checker accepts it.

@@ -181,106 +181,69 @@ std::vector<std::string> Dir::Names() const {
   return names;
 }
 
-Command CommandFor(const std::string& program, const char* argv0, const char* const* args) {
-  // Under an emulator it runs the program, which sees the same arguments
-  // (its own argv[0] passed on with -0).
-  Command command{program.c_str(), {}};
-#ifdef JUDGE_EMULATOR
-  static char emulator[] = JUDGE_EMULATOR;
-  static char own_name_flag[] = "-0";
-  command.file = emulator;
-  command.argv.push_back(emulator);
-  if (argv0 != nullptr) {
-    command.argv.push_back(own_name_flag);
-    command.argv.push_back(const_cast<char*>(argv0));
-  }
-  command.argv.push_back(const_cast<char*>(program.c_str()));
-#else
-  command.argv.push_back(const_cast<char*>(argv0 != nullptr ? argv0 : program.c_str()));
-#endif
-  for (const char* const* arg = args; arg != nullptr && *arg != nullptr; ++arg) {
-    command.argv.push_back(const_cast<char*>(*arg));
-  }
-  command.argv.push_back(nullptr);
-  return command;
-}
+namespace {
 
-Outcome Run(const std::string& program, const Dir& dir, const Options& options) {
+// The pipes a run's standard output and standard error are read from.
+struct Pipes {
   int out[2];
   int err[2];
-  if (pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("pipe failed");
-  if (options.stdout_to == Output::kBrokenPipe) close(out[0]);
+};
 
-  // Made before the fork: the child only calls what is safe after one.
-  Command command = CommandFor(program, options.argv0, options.args);
-  char* const no_environment[] = {nullptr};
-  char* const* envp = options.env != nullptr ? const_cast<char* const*>(options.env) : no_environment;
-
-  const pid_t pid = fork();
-  if (pid < 0) throw std::runtime_error("fork failed");
-  if (pid == 0) {
-    if (chdir(dir.path().c_str()) != 0) _exit(127);
-    const int in = open(options.stdin_path != nullptr ? options.stdin_path : "/dev/null", O_RDONLY);
-    if (in < 0) _exit(127);
-    dup2(in, 0);
-    const int file = options.stdout_to == Output::kFile
-                         ? open(options.stdout_path, O_WRONLY | O_CREAT | O_TRUNC, 0644)
-                         : -1;
-    switch (options.stdout_to) {
-      case Output::kCapture:
-      case Output::kBrokenPipe:
-        dup2(out[1], 1);
-        break;
-      case Output::kDevFull:
-        dup2(open("/dev/full", O_WRONLY), 1);
-        break;
-      case Output::kClosed:
-        close(1);
-        break;
-      case Output::kFile:
-        if (file < 0) _exit(127);
-        dup2(file, 1);
-        break;
+// The child's side of a run: its directory, its standard handles and limits
+// as `options` say, then the program. Only calls that are safe after a fork.
+[[noreturn]] void StartChild(const Command& command, char* const* envp, const Dir& dir, const Options& options,
+                             const Pipes& pipes) {
+  if (chdir(dir.path().c_str()) != 0) _exit(127);
+  const int in = open(options.stdin_path != nullptr ? options.stdin_path : "/dev/null", O_RDONLY);
+  if (in < 0) _exit(127);
+  dup2(in, 0);
+  switch (options.stdout_to) {
+    case Output::kCapture:
+    case Output::kBrokenPipe:
+      dup2(pipes.out[1], 1);
+      break;
+    case Output::kDevFull:
+      dup2(open("/dev/full", O_WRONLY), 1);
+      break;
+    case Output::kClosed:
+      close(1);
+      break;
+    case Output::kFile: {
+      const int file = open(options.stdout_path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (file < 0) _exit(127);
+      dup2(file, 1);
+      break;
     }
-    dup2(err[1], 2);
-    if (options.stdin_closed) close(0);
-    for (int fd = 3; fd < 1024; ++fd) close(fd);
-    // The judge's own settings are not the program's business: SIGPIPE and
-    // SIGINT as a fresh process has them.
-    (void)signal(SIGPIPE, SIG_DFL);
-    (void)signal(SIGINT, SIG_DFL);
-    if (options.open_file_limit > 0) {
-      const rlim_t limit = static_cast<rlim_t>(options.open_file_limit);
-      const rlimit r{limit, limit};
-      setrlimit(RLIMIT_NOFILE, &r);
-    }
-    if (options.file_size_limit >= 0) {
-      const rlim_t limit = static_cast<rlim_t>(options.file_size_limit);
-      const rlimit r{limit, limit};
-      setrlimit(RLIMIT_FSIZE, &r);
-    }
-    if (options.signal_after_write != 0 && ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(kNoTracer);
-    execve(command.file, command.argv.data(), envp);
-    _exit(127);
   }
-  close(out[1]);
-  close(err[1]);
-
-  Outcome outcome;
-  int status = 0;
-  const bool traced = options.signal_after_write != 0;
-  if (traced) {
-    outcome.traced = TraceToEnd(pid, program, options, status);
-  } else if (options.signal_when_blocked != 0) {
-    for (int i = 0; i < 1000 && !BlocksIn(pid, program); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    kill(pid, options.signal_when_blocked);
+  dup2(pipes.err[1], 2);
+  if (options.stdin_closed) close(0);
+  for (int fd = 3; fd < 1024; ++fd) close(fd);
+  // The judge's own settings are not the program's business: SIGPIPE and
+  // SIGINT as a fresh process has them.
+  (void)signal(SIGPIPE, SIG_DFL);
+  (void)signal(SIGINT, SIG_DFL);
+  if (options.open_file_limit > 0) {
+    const rlim_t limit = static_cast<rlim_t>(options.open_file_limit);
+    const rlimit r{limit, limit};
+    setrlimit(RLIMIT_NOFILE, &r);
   }
+  if (options.file_size_limit >= 0) {
+    const rlim_t limit = static_cast<rlim_t>(options.file_size_limit);
+    const rlimit r{limit, limit};
+    setrlimit(RLIMIT_FSIZE, &r);
+  }
+  if (options.signal_after_write != 0 && ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(kNoTracer);
+  execve(command.file, command.argv.data(), envp);
+  _exit(127);
+}
 
-  pollfd fds[2] = {{options.stdout_to == Output::kBrokenPipe ? -1 : out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+// Reads standard output (unless its reader is gone) and standard error to
+// their ends, into the outcome.
+void ReadToEnd(const Pipes& pipes, const Options& options, Outcome& outcome) {
+  const bool broken = options.stdout_to == Output::kBrokenPipe;
+  pollfd fds[2] = {{broken ? -1 : pipes.out[0], POLLIN, 0}, {pipes.err[0], POLLIN, 0}};
   std::string* sinks[2] = {&outcome.out, &outcome.err};
-  int open_pipes = options.stdout_to == Output::kBrokenPipe ? 1 : 2;
+  int open_pipes = broken ? 1 : 2;
   while (open_pipes > 0) {
     if (poll(fds, 2, -1) < 0 && errno != EINTR) break;
     for (int i = 0; i < 2; ++i) {
@@ -295,8 +258,40 @@ Outcome Run(const std::string& program, const Dir& dir, const Options& options) 
       }
     }
   }
-  if (options.stdout_to != Output::kBrokenPipe) close(out[0]);
-  close(err[0]);
+  if (!broken) close(pipes.out[0]);
+  close(pipes.err[0]);
+}
+
+}  // namespace
+
+Outcome Run(const std::string& program, const Dir& dir, const Options& options) {
+  Pipes pipes{};
+  if (pipe(pipes.out) != 0 || pipe(pipes.err) != 0) throw std::runtime_error("pipe failed");
+  if (options.stdout_to == Output::kBrokenPipe) close(pipes.out[0]);
+
+  // Made before the fork: the child only calls what is safe after one.
+  Command command = CommandFor(program, options.argv0, options.args);
+  char* const no_environment[] = {nullptr};
+  char* const* envp = options.env != nullptr ? const_cast<char* const*>(options.env) : no_environment;
+
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) StartChild(command, envp, dir, options, pipes);
+  close(pipes.out[1]);
+  close(pipes.err[1]);
+
+  Outcome outcome;
+  int status = 0;
+  const bool traced = options.signal_after_write != 0;
+  if (traced) {
+    outcome.traced = TraceToEnd(pid, program, options, status);
+  } else if (options.signal_when_blocked != 0) {
+    for (int i = 0; i < 1000 && !BlocksIn(pid, program); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    kill(pid, options.signal_when_blocked);
+  }
+  ReadToEnd(pipes, options, outcome);
 
   while (!traced && waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }

@@ -102,17 +102,16 @@ struct Outcome {
 
 Outcome Run(const std::string& program, const Dir& dir, const Options& options = {});
 
-#ifndef _WIN32
 // The file to execute and the argument vector (ended by a nullptr) that start
 // `program` called `argv0` (nullptr: its path) with `args` (ended by a
-// nullptr; nullptr: none); under an emulator, the emulator running it.
-// `program` must outlive the result.
+// nullptr; nullptr: none); where the programs run under an emulator that the
+// judge must start, the emulator running it. `program` must outlive the
+// result.
 struct Command {
   const char* file;
   std::vector<char*> argv;
 };
 Command CommandFor(const std::string& program, const char* argv0, const char* const* args);
-#endif
 
 // `path` as the host names the program's file to the program itself (on
 // Windows the full path with its drive, as GetModuleFileName gives it).

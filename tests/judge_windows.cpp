@@ -124,6 +124,125 @@ std::vector<std::string> Dir::Names() const {
   return names;
 }
 
+namespace {
+
+// The handles a run gives the program, and the judge's ends of its pipes.
+struct Streams {
+  HANDLE in = nullptr;         // nullptr: standard input not open
+  HANDLE out = nullptr;        // nullptr: standard output not open
+  HANDLE out_read = nullptr;   // nullptr: nothing to read (no pipe, or its reader gone)
+  HANDLE out_write = nullptr;
+  HANDLE err_read = nullptr;
+  HANDLE err_write = nullptr;
+};
+
+// Opens what `options` ask for as the program's standard handles. Made
+// inheritable one by one, later, so that no other handle of the judge
+// leaks into the program.
+Streams OpenStreams(const Options& options) {
+  Streams streams;
+  if (!CreatePipe(&streams.out_read, &streams.out_write, nullptr, 0) ||
+      !CreatePipe(&streams.err_read, &streams.err_write, nullptr, 0)) {
+    throw std::runtime_error("CreatePipe failed");
+  }
+  if (!options.stdin_closed) {
+    streams.in = CreateFileA(options.stdin_path != nullptr ? options.stdin_path : "NUL", GENERIC_READ,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (streams.in == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot open standard input");
+  }
+  switch (options.stdout_to) {
+    case Output::kCapture:
+      streams.out = streams.out_write;
+      break;
+    case Output::kBrokenPipe:
+      streams.out = streams.out_write;
+      CloseHandle(streams.out_read);
+      streams.out_read = nullptr;
+      break;
+    case Output::kDevFull:
+      // Under Wine the host's /dev/full, whose refusals Wine reports as a
+      // full disk; Windows itself has no such device.
+      streams.out = CreateFileA("Z:\\dev\\full", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+      if (streams.out == INVALID_HANDLE_VALUE) throw std::runtime_error("no device that is always full");
+      break;
+    case Output::kClosed:
+      streams.out = nullptr;
+      break;
+    case Output::kFile:
+      streams.out = CreateFileA(options.stdout_path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+      if (streams.out == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot create the standard output file");
+      break;
+  }
+  return streams;
+}
+
+// The command line of `command`: each argument as the C run time of the
+// program splits it back out.
+std::vector<char> CommandLine(const Command& command) {
+  std::string line;
+  for (char* const* arg = command.argv.data(); *arg != nullptr; ++arg) {
+    if (!line.empty()) line.push_back(' ');
+    Quote(*arg, &line);
+  }
+  std::vector<char> text(line.begin(), line.end());
+  text.push_back('\0');
+  return text;
+}
+
+// The environment block: "NAME=value" strings, each ended by a NUL, and one
+// more NUL.
+std::string EnvironmentBlock(const Options& options) {
+  std::string environment;
+  for (const char* const* entry = options.env; entry != nullptr && *entry != nullptr; ++entry) {
+    environment.append(*entry).push_back('\0');
+  }
+  environment.append(2, '\0');
+  return environment;
+}
+
+// Starts the program in `dir` on `streams`, whose handles meant for it are
+// closed here either way. One start at a time: a program inherits every
+// handle that is inheritable while it starts, so the ends meant for a
+// program that another thread starts meanwhile would stay open in this one,
+// and its judge would wait for their end as long as this program lives.
+// (Wine is known to leave a program hung at its start when several start at
+// once from one process.)
+PROCESS_INFORMATION Start(const std::string& program, const Dir& dir, const Options& options, Streams& streams) {
+  const Command command = CommandFor(program, options.argv0, options.args);
+  std::vector<char> line = CommandLine(command);
+  std::string environment = EnvironmentBlock(options);
+  PROCESS_INFORMATION process{};
+  BOOL started = FALSE;
+  DWORD start_error = 0;
+  {
+    static std::mutex starting;
+    const std::lock_guard<std::mutex> hold(starting);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = streams.in != nullptr ? Inheritable(streams.in) : nullptr;
+    startup.hStdOutput = streams.out != nullptr ? Inheritable(streams.out) : nullptr;
+    startup.hStdError = Inheritable(streams.err_write);
+    started = CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, environment.data(),
+                             dir.path().c_str(), &startup, &process);
+    start_error = started ? 0 : GetLastError();
+    if (streams.in != nullptr) CloseHandle(streams.in);
+    if (streams.out != nullptr) CloseHandle(streams.out);
+    if (streams.out != streams.out_write) CloseHandle(streams.out_write);
+    CloseHandle(streams.err_write);
+  }
+  if (!started) {
+    if (streams.out_read != nullptr) CloseHandle(streams.out_read);
+    CloseHandle(streams.err_read);
+    throw std::runtime_error("CreateProcess failed for " + program + ": error " + std::to_string(start_error));
+  }
+  return process;
+}
+
+}  // namespace
+
 Outcome Run(const std::string& program, const Dir& dir, const Options& options) {
   if (options.open_file_limit != 0 || options.file_size_limit >= 0) {
     throw std::runtime_error("Windows sets no limit on open files or file sizes");
@@ -133,105 +252,14 @@ Outcome Run(const std::string& program, const Dir& dir, const Options& options) 
   if (options.signal_when_blocked != 0 || options.signal_after_write != 0) {
     throw std::runtime_error("Windows sends no signals");
   }
-  // Made inheritable one by one, so that no other handle of the judge leaks
-  // into the program.
-  HANDLE out_read = nullptr;
-  HANDLE out_write = nullptr;
-  HANDLE err_read = nullptr;
-  HANDLE err_write = nullptr;
-  if (!CreatePipe(&out_read, &out_write, nullptr, 0) || !CreatePipe(&err_read, &err_write, nullptr, 0)) {
-    throw std::runtime_error("CreatePipe failed");
-  }
-  HANDLE in = nullptr;
-  if (!options.stdin_closed) {
-    in = CreateFileA(options.stdin_path != nullptr ? options.stdin_path : "NUL", GENERIC_READ,
-                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (in == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot open standard input");
-  }
-  HANDLE out = nullptr;
-  switch (options.stdout_to) {
-    case Output::kCapture:
-      out = out_write;
-      break;
-    case Output::kBrokenPipe:
-      out = out_write;
-      CloseHandle(out_read);
-      out_read = nullptr;
-      break;
-    case Output::kDevFull:
-      // Under Wine the host's /dev/full, whose refusals Wine reports as a
-      // full disk; Windows itself has no such device.
-      out = CreateFileA("Z:\\dev\\full", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                        0, nullptr);
-      if (out == INVALID_HANDLE_VALUE) throw std::runtime_error("no device that is always full");
-      break;
-    case Output::kClosed:
-      out = nullptr;
-      break;
-    case Output::kFile:
-      out = CreateFileA(options.stdout_path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                        FILE_ATTRIBUTE_NORMAL, nullptr);
-      if (out == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot create the standard output file");
-      break;
-  }
-
-  std::string line;
-  // The name the program is called by comes first; it runs the file
-  // `program` whatever that name says.
-  Quote(options.argv0 != nullptr ? options.argv0 : program, &line);
-  for (const char* const* arg = options.args; arg != nullptr && *arg != nullptr; ++arg) {
-    line.push_back(' ');
-    Quote(*arg, &line);
-  }
-  // The environment block: "NAME=value" strings, each ended by a NUL, and
-  // one more NUL.
-  std::string environment;
-  for (const char* const* entry = options.env; entry != nullptr && *entry != nullptr; ++entry) {
-    environment.append(*entry).push_back('\0');
-  }
-  environment.append(2, '\0');
-
-  std::vector<char> command(line.begin(), line.end());
-  command.push_back('\0');
-  PROCESS_INFORMATION process{};
-  BOOL started = FALSE;
-  DWORD start_error = 0;
-  {
-    // One start at a time: a program inherits every handle that is
-    // inheritable while it starts, so the ends meant for a program that
-    // another thread starts meanwhile would stay open in this one, and its
-    // judge would wait for their end as long as this program lives. (Wine
-    // is known to leave a program hung at its start when several start at
-    // once from one process.)
-    static std::mutex starting;
-    const std::lock_guard<std::mutex> hold(starting);
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = in != nullptr ? Inheritable(in) : nullptr;
-    startup.hStdOutput = out != nullptr ? Inheritable(out) : nullptr;
-    startup.hStdError = Inheritable(err_write);
-    started = CreateProcessA(program.c_str(), command.data(), nullptr, nullptr, TRUE, 0, environment.data(),
-                             dir.path().c_str(), &startup, &process);
-    start_error = started ? 0 : GetLastError();
-    if (in != nullptr) CloseHandle(in);
-    if (out != nullptr) CloseHandle(out);
-    if (out != out_write) CloseHandle(out_write);
-    CloseHandle(err_write);
-  }
-  if (!started) {
-    if (out_read != nullptr) CloseHandle(out_read);
-    CloseHandle(err_read);
-    throw std::runtime_error("CreateProcess failed for " + program + ": error " + std::to_string(start_error));
-  }
+  Streams streams = OpenStreams(options);
+  const PROCESS_INFORMATION process = Start(program, dir, options, streams);
   CloseHandle(process.hThread);
 
   Outcome outcome;
   std::thread out_drain;
-  if (out_read != nullptr) out_drain = Drain(out_read, &outcome.out);
-  std::thread err_drain = Drain(err_read, &outcome.err);
-
-
+  if (streams.out_read != nullptr) out_drain = Drain(streams.out_read, &outcome.out);
+  std::thread err_drain = Drain(streams.err_read, &outcome.err);
   WaitForSingleObject(process.hProcess, INFINITE);
   if (out_drain.joinable()) out_drain.join();
   err_drain.join();

@@ -203,7 +203,7 @@ TEST(SoftRealTest, LoadStoreAbsAndCompare) {
       {kOne, R(0x7FFF, 0xC000000000000000u), checker::SoftOrder::kUnordered, checker::kInvalid},
   };
   for (const Compare& c : compares) {
-    const checker::SoftComparison result = checker::SoftCompare(c.a, c.b, kCount);
+    const checker::SoftComparison result = checker::SoftCompare(c.a, c.b);
     EXPECT_EQ(result.order, c.order) << Show(c.a) << " " << Show(c.b);
     EXPECT_EQ(result.raised, c.raised) << Show(c.a) << " " << Show(c.b);
   }
@@ -282,9 +282,11 @@ TEST(SoftRealTest, MatchesTheUnitOverTheGrid) {
                         << ": soft " << Show(soft.value) << " " << soft.raised << ", unit " << Show(units[i].value)
                         << " " << units[i].raised;
         }
-        const checker::SoftComparison compared = checker::SoftCompare(a, b, control);
+        const checker::SoftComparison compared = checker::SoftCompare(a, b);
         const probe::CompareOutcome unit_compared = probe::Compare(a, b, control);
         EXPECT_EQ(compared.raised, unit_compared.raised) << Show(a) << " " << Show(b);
+        // Where the control word unmasks what was raised, processors need
+        // not write the flags: the trap that follows is what counts.
         if ((compared.raised & ~control & (checker::kInvalid | checker::kDenormal)) == 0) {
           EXPECT_EQ(compared.order, unit_compared.order) << Show(a) << " " << Show(b);
         }

@@ -33,7 +33,7 @@ void ExpectMatches(int32_t n, int64_t m) {
   }
 }
 
-TEST(CountPairs, TracedCases) {
+TEST(CountPairs, AnswersOfKnownTasks) {
   struct Case {
     int32_t n;
     int64_t m, count, first, second;
@@ -99,7 +99,7 @@ TEST(ExtGcd, LeavesBezoutCoefficientsOfFibonacciPairs) {
   for (uint32_t n = 4; n <= 47; ++n) {
     const auto a = static_cast<int64_t>(task::Fib(n - 2));
     const auto b = static_cast<int64_t>(task::Fib(n - 1));
-    solver::GcdCells cells{1, 1, 0, 0};
+    solver::GcdCells cells{1, 1};
     EXPECT_EQ(solver::ExtGcd(a, b, cells), 1);
     const auto f3 = static_cast<int64_t>(task::Fib(n - 3));
     EXPECT_EQ(cells.x, n % 2 == 1 ? a : -a) << n;

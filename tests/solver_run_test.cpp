@@ -202,6 +202,15 @@ TEST(SolverRun, NamesMeetWithoutRegardToLetterCase) {
   EXPECT_EQ(dir.Get("Korvale.OUT"), "2\r\n1 2\r\n");
   EXPECT_EQ(dir.Listing(), "Korvale.IN Korvale.OUT");
 
+  // Names that only begin as the task file's and the answer file's do are
+  // other files: the task file is missing, and the answer file is made new.
+  judge::Dir longer;
+  longer.Put("korvale.in.bak", "4 5\r\n");
+  longer.Put("korvale.out.txt", "keep");
+  EXPECT_EQ(judge::Run(kSolver, longer).status, 2);
+  EXPECT_EQ(longer.Get("korvale.out.txt"), "keep");
+  EXPECT_EQ(longer.Listing(), "korvale.in.bak korvale.out korvale.out.txt");
+
 #ifndef _WIN32
   // POSIX only: a Windows file system holds no two names that differ only in
   // letter case.

@@ -1,31 +1,15 @@
 // The solver's number reader, token by token, and its number writer.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "solver/scan.h"
 #include "task/byte_source.h"
+#include "tests/memory_source.h"
 
 namespace {
-
-// A source that hands out `bytes` at most `chunk` bytes per fill, so that
-// tokens and separators fall across buffer refills.
-struct MemorySource {
-  std::string bytes;
-  size_t chunk;
-  size_t at = 0;
-};
-
-int64_t FillFromMemory(void* source, uint8_t* out, size_t room, uint8_t* /*code*/) {
-  auto* memory = static_cast<MemorySource*>(source);
-  const size_t n = std::min({room, memory->chunk, memory->bytes.size() - memory->at});
-  std::copy_n(memory->bytes.data() + memory->at, n, out);
-  memory->at += n;
-  return static_cast<int64_t>(n);
-}
 
 struct Read {
   int32_t value;
@@ -34,9 +18,9 @@ struct Read {
 
 // Reads `count` numbers from `bytes` through a buffer of `capacity` bytes.
 std::vector<Read> ReadAll(const std::string& bytes, int count, size_t chunk, size_t capacity = 64) {
-  MemorySource memory{bytes, chunk};
+  memory::Source source = memory::Over(bytes, chunk);
   std::vector<uint8_t> buffer(capacity);
-  task::ByteSource in{FillFromMemory, &memory, buffer.data(), capacity};
+  task::ByteSource in{memory::Fill, &source, buffer.data(), capacity};
   std::vector<Read> reads;
   for (int i = 0; i < count; ++i) {
     int16_t code = 0;
@@ -138,6 +122,16 @@ TEST(ReadNumber, TokensAreCutAfter32Bytes) {
   const auto signs = ReadAll("+" + std::string(31, '1') + "7", 2, 64);
   EXPECT_EQ(signs[0].code, 106);
   EXPECT_EQ(ReadAll(std::string(31, '0') + "12", 2, 1)[1].value, 2);
+  // After a 32-byte token the reader asks for nothing more: a FIFO whose
+  // writer has said all it will would hold the solver for ever.
+  const std::string bytes = std::string(31, '0') + "7 5";
+  memory::Source source = memory::Over(bytes, 32);
+  uint8_t buffer[64];
+  task::ByteSource in{memory::Fill, &source, buffer, sizeof buffer};
+  int16_t code = 0;
+  EXPECT_EQ(solver::ScanNumber(in, &code), 7);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(source.at, 32u) << "a byte past the token was asked for";
 }
 
 TEST(WriteNumber, DecimalWithoutLeadingZeros) {

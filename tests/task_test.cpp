@@ -2,13 +2,13 @@
 // hexadecimal words of the failure locations.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "host/host.h"
 #include "task/byte_source.h"
 #include "task/task.h"
+#include "tests/memory_source.h"
 
 namespace {
 
@@ -88,39 +88,20 @@ TEST(IsSeparator, EachRuleHasItsOwnBytes) {
   }
 }
 
-// A source that gives `bytes` two at a time, then refuses with code 30.
-struct Refusing {
-  std::string bytes;
-  size_t at = 0;
-  int fills = 0;
-};
-
-int64_t FillThenRefuse(void* source, uint8_t* out, size_t room, uint8_t* code) {
-  auto* refusing = static_cast<Refusing*>(source);
-  ++refusing->fills;
-  const size_t n = std::min({room, size_t{2}, refusing->bytes.size() - refusing->at});
-  if (n == 0) {
-    *code = 30;
-    return -1;
-  }
-  std::copy_n(refusing->bytes.data() + refusing->at, n, out);
-  refusing->at += n;
-  return static_cast<int64_t>(n);
-}
-
 TEST(ByteSource, ARefusedReadEndsTheBytesForGoodWithItsCode) {
-  Refusing refusing{"  7"};
+  const std::string bytes = "  7";
+  memory::Source source = memory::Over(bytes, 2, bytes.size());
   uint8_t buffer[8];
-  task::ByteSource in{FillThenRefuse, &refusing, buffer, sizeof buffer};
+  task::ByteSource in{memory::Fill, &source, buffer, sizeof buffer};
   uint8_t byte = 0;
   ASSERT_TRUE(task::SkipSeparators(in, Separators::kWhiteSpace, &byte));
   EXPECT_EQ(byte, '7');
   ++in.next;
   EXPECT_FALSE(task::PeekByte(in, &byte));
-  EXPECT_EQ(in.refusal, 30);
-  const int fills = refusing.fills;
+  EXPECT_EQ(in.refusal, host::kDosReadFault);
+  const int fills = source.fills;
   EXPECT_FALSE(task::SkipSeparators(in, Separators::kWhiteSpace, &byte));
-  EXPECT_EQ(refusing.fills, fills) << "no read after the refusal";
+  EXPECT_EQ(source.fills, fills) << "no read after the refusal";
 }
 
 TEST(PutHexWord, FourUpperCaseDigits) {

@@ -22,7 +22,7 @@ struct Outcome {
 };
 
 // st(0) = a, st(1) = b; INSTRUCTION leaves its result in st(0).
-#define PROBE_X87_BINARY(name, instruction)                                                    \
+#define KORVALE_PROBE_X87_BINARY(name, instruction)                                            \
   inline Outcome name(SoftReal a, SoftReal b, uint16_t control) {                              \
     Outcome outcome{};                                                                         \
     uint16_t saved = 0;                                                                        \
@@ -44,13 +44,13 @@ struct Outcome {
     outcome.raised = static_cast<uint16_t>(status & checker::kAllExceptions);                  \
     return outcome;                                                                            \
   }
-PROBE_X87_BINARY(Add, "fadd %%st(1), %%st")
-PROBE_X87_BINARY(Sub, "fsub %%st(1), %%st")
-PROBE_X87_BINARY(Mul, "fmul %%st(1), %%st")
-PROBE_X87_BINARY(Div, "fdiv %%st(1), %%st")
-PROBE_X87_BINARY(RoundToInteger, "frndint")
-PROBE_X87_BINARY(Abs, "fabs")
-#undef PROBE_X87_BINARY
+KORVALE_PROBE_X87_BINARY(Add, "fadd %%st(1), %%st")
+KORVALE_PROBE_X87_BINARY(Sub, "fsub %%st(1), %%st")
+KORVALE_PROBE_X87_BINARY(Mul, "fmul %%st(1), %%st")
+KORVALE_PROBE_X87_BINARY(Div, "fdiv %%st(1), %%st")
+KORVALE_PROBE_X87_BINARY(RoundToInteger, "frndint")
+KORVALE_PROBE_X87_BINARY(Abs, "fabs")
+#undef KORVALE_PROBE_X87_BINARY
 
 struct IntegerOutcome {
   int64_t value;  // `untouched` when nothing was stored

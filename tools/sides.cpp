@@ -35,17 +35,6 @@ void Record(Side side, int32_t n, const WalkIndex& index, const Walk& walk, int6
 
 }  // namespace
 
-bool PrepareCheckerThread() {
-  checker::SetUpFloatingPoint();
-#if CHECKER_HAS_X87
-  uint16_t control = 0;
-  asm volatile("fnstcw %0" : "=m"(control));
-  return control == checker::kCountControlWord;
-#else
-  return true;
-#endif
-}
-
 void CheckChecker(int32_t n, int64_t lo, int64_t hi, Findings& findings) {
   const WalkIndex index = PrepareIndex(n);
   Walk walk = StartWalk(index, lo);
@@ -58,7 +47,7 @@ void CheckChecker(int32_t n, int64_t lo, int64_t hi, Findings& findings) {
 }
 
 void CheckEngines(int32_t n, int64_t lo, int64_t hi, Findings& findings) {
-#if CHECKER_HAS_X87
+#if KORVALE_HAS_X87
   const WalkIndex index = PrepareIndex(n);
   Walk walk = StartWalk(index, lo);
   const uint16_t index16 = static_cast<uint16_t>(n);

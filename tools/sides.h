@@ -50,18 +50,14 @@ struct Findings {
 };
 
 // The checker's ExpectedPairCount over M = lo..hi for index n, checked for
-// the exact count. The calling thread must have run PrepareCheckerThread.
+// the exact count. The calling thread must count under the checker's control
+// word (x87::CountControlWord).
 void CheckChecker(int32_t n, int64_t lo, int64_t hi, Findings& findings);
-
-// Sets the calling thread's x87 unit up as the checker does at start (the
-// control word is per thread); false when it is then not under the count's
-// control word. True on a host without an x87 unit.
-bool PrepareCheckerThread();
 
 // The checker's two engines over M = lo..hi for index n, each count checked
 // against the other (and, where they differ, reported beside the exact one).
-// The calling thread must have run PrepareCheckerThread. Only where there
-// is an x87 unit.
+// The calling thread must count under the checker's control word. Only
+// where there is an x87 unit.
 void CheckEngines(int32_t n, int64_t lo, int64_t hi, Findings& findings);
 
 // The solver's CountPairs over M = lo..hi for index n, checked for the exact

@@ -27,10 +27,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
 #include "tools/sides.h"
+#include "tools/x87_control.h"
 
 namespace {
 
@@ -56,15 +59,20 @@ using Clock = std::chrono::steady_clock;
 const char kUsage[] =
     "usage: verify [--what checker|solver|both|engines] [--n N|N1-N2] [--m M|M1-M2] [--threads T]\n";
 
-bool g_terminal = false;
-bool g_progress_shown = false;
+// How progress shows on standard error, which every end must know to clear
+// a line of it: the one state of the file that Fail reaches.
+struct ProgressLine {
+  bool terminal = false;  // standard error is a terminal: one line, rewritten
+  bool shown = false;     // a line of progress stands there now
+};
+ProgressLine progress_line;
 
 void ClearProgress() {
-  if (!g_progress_shown) return;
+  if (!progress_line.shown) return;
   // Progress on standard error is a courtesy; a failed write of it changes
   // no result.
   (void)std::fputs("\r\033[K", stderr);
-  g_progress_shown = false;
+  progress_line.shown = false;
 }
 
 // Every failure ends here: the message and the usage for a command line it
@@ -139,7 +147,7 @@ Request ParseCommandLine(int argc, char** argv) {
       const bool solver = std::strcmp(value, "solver") == 0;
       const bool engines = std::strcmp(value, "engines") == 0;
       if (!checker && !solver && !engines && std::strcmp(value, "both") != 0) Fail(kExitUsage, "unknown --what ", value);
-      if (engines && !CHECKER_HAS_X87) Fail(kExitUsage, "no x87 unit on this host for --what ", value);
+      if (engines && !KORVALE_HAS_X87) Fail(kExitUsage, "no x87 unit on this host for --what ", value);
       request.sides[static_cast<int32_t>(Side::kChecker)] = !solver && !engines;
       request.sides[static_cast<int32_t>(Side::kSolver)] = !checker && !engines;
       request.sides[static_cast<int32_t>(Side::kEngines)] = engines;
@@ -177,32 +185,31 @@ struct Plan {
 struct Tally {
   std::atomic<int64_t> chunks_done{0};
   std::atomic<int64_t> mismatches{0};
-  int32_t kept = 0;  // under Shared::kept_lock
+  int32_t kept = 0;  // under Verification::kept_lock
   Mismatch first[kKeptMismatches] = {};
 };
 
-// All that the workers write.
-struct Shared {
+// One run of the verification: the plans, and all that the workers write.
+struct Verification {
+  Plan plans[kSides];
+  int64_t items = 0;
+  Clock::time_point start;
   std::atomic<int64_t> next_item{0};
   std::atomic<int64_t> pairs_done{0};
   std::atomic<int64_t> busy_ns[kSides] = {};
   std::atomic<int64_t> first_begin_ns[kSides] = {{INT64_MAX}, {INT64_MAX}, {INT64_MAX}};
   std::atomic<int64_t> last_end_ns[kSides] = {};
-  std::atomic<bool> kept_lock{false};
+  std::atomic<int32_t> workers_failed{0};
+  std::atomic<int32_t> workers_ended{0};
+  std::mutex kept_lock;
   Tally tallies[kSides][kTopIndex + 1];
 };
 
-Plan g_plans[kSides];
-int64_t g_items = 0;
-Shared g_tallies;
-Shared* const g_shared = &g_tallies;
-Clock::time_point g_start;
-
-void MakePlans(const Request& request) {
+void MakePlans(const Request& request, Verification& run) {
   for (int32_t s = 0; s < kSides; ++s) {
     if (!request.sides[s]) continue;
     const Domain& domain = kDomains[s];
-    Plan& plan = g_plans[s];
+    Plan& plan = run.plans[s];
     const int64_t first_n = request.n_given ? std::max<int64_t>(request.first_n, domain.first_n) : domain.first_n;
     const int64_t last_n = request.n_given ? std::min<int64_t>(request.last_n, domain.last_n) : domain.last_n;
     plan.first_m = request.m_given ? std::max(request.first_m, domain.first_m) : domain.first_m;
@@ -215,15 +222,15 @@ void MakePlans(const Request& request) {
     plan.chunks_per_n = (values + kChunk - 1) / kChunk;
     plan.items = plan.chunks_per_n * (last_n - first_n + 1);
     plan.pairs = values * (last_n - first_n + 1);
-    g_items += plan.items;
+    run.items += plan.items;
   }
-  if (g_items == 0) Fail(kExitUsage, "the ranges given hold no (N, M) of the side asked for", "");
+  if (run.items == 0) Fail(kExitUsage, "the ranges given hold no (N, M) of the side asked for", "");
 }
 
-void Keep(Tally& tally, const Findings& findings) {
+void Keep(Verification& run, Tally& tally, const Findings& findings) {
   tally.mismatches += findings.mismatches;
   if (findings.kept == 0) return;
-  while (g_shared->kept_lock.exchange(true, std::memory_order_acquire)) std::this_thread::yield();
+  const std::lock_guard<std::mutex> hold(run.kept_lock);
   for (int32_t i = 0; i < findings.kept; ++i) {
     // Keep the mismatches of smallest M, in order of M.
     Mismatch* begin = tally.first;
@@ -235,22 +242,21 @@ void Keep(Tally& tally, const Findings& findings) {
     std::move_backward(at, tally.first + tally.kept - 1, tally.first + tally.kept);
     *at = findings.first[i];
   }
-  g_shared->kept_lock.store(false, std::memory_order_release);
 }
 
-int64_t NanosecondsSinceStart() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - g_start).count();
+int64_t NanosecondsSince(Clock::time_point start) {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
 }
 
-void RunItem(int64_t item) {
+void RunItem(Verification& run, int64_t item) {
   int32_t s = 0;
-  while (item >= g_plans[s].items) item -= g_plans[s++].items;
-  const Plan& plan = g_plans[s];
+  while (item >= run.plans[s].items) item -= run.plans[s++].items;
+  const Plan& plan = run.plans[s];
   const int32_t n = plan.first_n + static_cast<int32_t>(item / plan.chunks_per_n);
   const int64_t lo = plan.first_m + (item % plan.chunks_per_n) * kChunk;
   const int64_t hi = std::min(lo + kChunk - 1, plan.last_m);
 
-  const int64_t begin = NanosecondsSinceStart();
+  const int64_t begin = NanosecondsSince(run.start);
   Findings findings;
   if (s == static_cast<int32_t>(Side::kChecker)) {
     verify::CheckChecker(n, lo, hi, findings);
@@ -259,38 +265,34 @@ void RunItem(int64_t item) {
   } else {
     verify::CheckSolver(n, lo, hi, findings);
   }
-  const int64_t end = NanosecondsSinceStart();
+  const int64_t end = NanosecondsSince(run.start);
 
-  Shared& shared = *g_shared;
-  shared.busy_ns[s] += end - begin;
-  int64_t first = shared.first_begin_ns[s].load();
-  while (begin < first && !shared.first_begin_ns[s].compare_exchange_weak(first, begin)) {
+  run.busy_ns[s] += end - begin;
+  int64_t first = run.first_begin_ns[s].load();
+  while (begin < first && !run.first_begin_ns[s].compare_exchange_weak(first, begin)) {
   }
-  int64_t last = shared.last_end_ns[s].load();
-  while (last < end && !shared.last_end_ns[s].compare_exchange_weak(last, end)) {
+  int64_t last = run.last_end_ns[s].load();
+  while (last < end && !run.last_end_ns[s].compare_exchange_weak(last, end)) {
   }
-  Tally& tally = shared.tallies[s][n];
-  Keep(tally, findings);
-  shared.pairs_done += hi - lo + 1;
+  Tally& tally = run.tallies[s][n];
+  Keep(run, tally, findings);
+  run.pairs_done += hi - lo + 1;
   ++tally.chunks_done;
 }
 
-std::thread g_threads[kMaxWorkers];
-std::atomic<int32_t> g_workers_failed{0};
-std::atomic<int32_t> g_workers_ended{0};
-
-// One worker thread: takes work items until none is left.
-void Work() {
-  if (!verify::PrepareCheckerThread()) {
-    ++g_workers_failed;
+// One worker thread: takes work items until none is left, its x87 unit
+// under the checker's control word (the word is per thread).
+void Work(Verification& run) {
+  const x87::CountControlWord control;
+  if (!control.in_force()) {
+    ++run.workers_failed;
   } else {
-    for (int64_t item = g_shared->next_item++; item < g_items; item = g_shared->next_item++) RunItem(item);
+    for (int64_t item = run.next_item++; item < run.items; item = run.next_item++) RunItem(run, item);
   }
-  ++g_workers_ended;
+  ++run.workers_ended;
 }
 
 // ---- Reports -------------------------------------------------------------
-
 
 void PrintMismatch(const Mismatch& x) {
   std::printf("  mismatch %s N %" PRId32 " M %" PRId64 ": %s; exact count %" PRId64,
@@ -302,9 +304,9 @@ void PrintMismatch(const Mismatch& x) {
   std::printf("\n");
 }
 
-void PrintIndex(int32_t s, int32_t n) {
-  const Plan& plan = g_plans[s];
-  const Tally& tally = g_shared->tallies[s][n];
+void PrintIndex(const Verification& run, int32_t s, int32_t n) {
+  const Plan& plan = run.plans[s];
+  const Tally& tally = run.tallies[s][n];
   ClearProgress();
   std::printf("%s N %" PRId32 ": M %" PRId64 "-%" PRId64 ", pairs checked %" PRId64 ", mismatches %" PRId64 "\n",
               kDomains[s].name, n, plan.first_m, plan.last_m, plan.last_m - plan.first_m + 1,
@@ -313,18 +315,23 @@ void PrintIndex(int32_t s, int32_t n) {
   FlushReport();
 }
 
-// Prints the lines of every (side, N) finished, in order, from *next_side and
-// *next_n on.
-void PrintFinished(int32_t* next_side, int32_t* next_n) {
-  while (*next_side < kSides) {
-    const Plan& plan = g_plans[*next_side];
-    if (!plan.on || *next_n > plan.last_n) {
-      ++*next_side;
-      if (*next_side < kSides) *next_n = g_plans[*next_side].first_n;
+// Where the report of finished (side, N) lines has got to.
+struct ReportPlace {
+  int32_t side;
+  int32_t n;
+};
+
+// Prints the lines of every (side, N) finished, in order, from `place` on.
+void PrintFinished(const Verification& run, ReportPlace& place) {
+  while (place.side < kSides) {
+    const Plan& plan = run.plans[place.side];
+    if (!plan.on || place.n > plan.last_n) {
+      ++place.side;
+      if (place.side < kSides) place.n = run.plans[place.side].first_n;
       continue;
     }
-    if (g_shared->tallies[*next_side][*next_n].chunks_done.load() != plan.chunks_per_n) return;
-    PrintIndex(*next_side, (*next_n)++);
+    if (run.tallies[place.side][place.n].chunks_done.load() != plan.chunks_per_n) return;
+    PrintIndex(run, place.side, place.n++);
   }
 }
 
@@ -333,45 +340,46 @@ void FormatDuration(double seconds, char* text, size_t size) {
   (void)std::snprintf(text, size, "%" PRId64 ":%02" PRId64 ":%02" PRId64, whole / 3600, whole / 60 % 60, whole % 60);
 }
 
-void ShowProgress(int64_t total_pairs) {
-  const double seconds = static_cast<double>(NanosecondsSinceStart()) * 1e-9;
-  const int64_t done = g_shared->pairs_done.load();
+void ShowProgress(const Verification& run, int64_t total_pairs) {
+  const double seconds = static_cast<double>(NanosecondsSince(run.start)) * 1e-9;
+  const int64_t done = run.pairs_done.load();
   const double rate = seconds > 0 ? static_cast<double>(done) / seconds : 0;
   char left[32] = "?";
   if (rate > 0) FormatDuration(static_cast<double>(total_pairs - done) / rate, left, sizeof left);
   char spent[32];
   FormatDuration(seconds, spent, sizeof spent);
+  const bool terminal = progress_line.terminal;
   (void)std::fprintf(stderr, "%s%5.1f%%  %.3e of %.3e pairs  %.3e pairs/s  %s spent  %s left%s",
-               g_terminal ? "\r\033[K" : "", 100.0 * static_cast<double>(done) / static_cast<double>(total_pairs),
+               terminal ? "\r\033[K" : "", 100.0 * static_cast<double>(done) / static_cast<double>(total_pairs),
                static_cast<double>(done), static_cast<double>(total_pairs), rate, spent, left,
-               g_terminal ? "" : "\n");
-  g_progress_shown = g_terminal;
+               terminal ? "" : "\n");
+  progress_line.shown = terminal;
 }
 
-int64_t PrintSummaries(int32_t workers) {
+int64_t PrintSummaries(const Verification& run, int32_t workers) {
   int64_t all_pairs = 0;
   int64_t all_mismatches = 0;
   int64_t all_busy = 0;
   for (int32_t s = 0; s < kSides; ++s) {
-    const Plan& plan = g_plans[s];
+    const Plan& plan = run.plans[s];
     if (!plan.on) continue;
     int64_t mismatches = 0;
-    for (int32_t n = plan.first_n; n <= plan.last_n; ++n) mismatches += g_shared->tallies[s][n].mismatches.load();
-    const double busy = static_cast<double>(g_shared->busy_ns[s].load()) * 1e-9;
+    for (int32_t n = plan.first_n; n <= plan.last_n; ++n) mismatches += run.tallies[s][n].mismatches.load();
+    const double busy = static_cast<double>(run.busy_ns[s].load()) * 1e-9;
     std::printf("%s summary: N %" PRId32 "-%" PRId32 ", M %" PRId64 "-%" PRId64 ": pairs checked %" PRId64
                 ", mismatches %" PRId64 ", %.1f s, %" PRId32 " workers, rate per core %.4g pairs/s\n",
                 kDomains[s].name, plan.first_n, plan.last_n, plan.first_m, plan.last_m, plan.pairs, mismatches,
-                static_cast<double>(g_shared->last_end_ns[s].load() - g_shared->first_begin_ns[s].load()) * 1e-9,
+                static_cast<double>(run.last_end_ns[s].load() - run.first_begin_ns[s].load()) * 1e-9,
                 workers,
                 busy > 0 ? static_cast<double>(plan.pairs) / busy : 0.0);
     all_pairs += plan.pairs;
     all_mismatches += mismatches;
-    all_busy += g_shared->busy_ns[s].load();
+    all_busy += run.busy_ns[s].load();
   }
   const double busy = static_cast<double>(all_busy) * 1e-9;
   std::printf("verify: pairs checked %" PRId64 ", mismatches %" PRId64 ", %.1f s, %" PRId32
               " workers, rate per core %.4g pairs/s\n",
-              all_pairs, all_mismatches, static_cast<double>(NanosecondsSinceStart()) * 1e-9, workers,
+              all_pairs, all_mismatches, static_cast<double>(NanosecondsSince(run.start)) * 1e-9, workers,
               busy > 0 ? static_cast<double>(all_pairs) / busy : 0.0);
   FlushReport();
   return all_mismatches;
@@ -381,12 +389,13 @@ int64_t PrintSummaries(int32_t workers) {
 
 int main(int argc, char** argv) {
   const Request request = ParseCommandLine(argc, argv);
-  MakePlans(request);
-  g_terminal = isatty(STDERR_FILENO) == 1;
+  Verification run;
+  MakePlans(request, run);
+  progress_line.terminal = isatty(STDERR_FILENO) == 1;
 
   int64_t total_pairs = 0;
   for (int32_t s = 0; s < kSides; ++s) {
-    const Plan& plan = g_plans[s];
+    const Plan& plan = run.plans[s];
     if (!plan.on) continue;
     total_pairs += plan.pairs;
     std::printf("%s: N %" PRId32 "-%" PRId32 ", M %" PRId64 "-%" PRId64 ", %" PRId64 " pairs\n", kDomains[s].name,
@@ -394,35 +403,35 @@ int main(int argc, char** argv) {
   }
   FlushReport();
 
-  g_start = Clock::now();
+  run.start = Clock::now();
+  std::thread threads[kMaxWorkers];
   for (int32_t i = 0; i < request.workers; ++i) {
     try {
-      g_threads[i] = std::thread(Work);
+      threads[i] = std::thread(Work, std::ref(run));
     } catch (const std::system_error& error) {
       Fail(kExitWorkerLost, "cannot start a worker: ", error.what());
     }
   }
 
-  int32_t next_side = 0;
-  int32_t next_n = g_plans[0].first_n;
-  auto next_show = Clock::now() + (g_terminal ? kTerminalEvery : kLogEvery);
-  while (g_workers_ended.load() < request.workers) {
+  ReportPlace place{0, run.plans[0].first_n};
+  auto next_show = Clock::now() + (progress_line.terminal ? kTerminalEvery : kLogEvery);
+  while (run.workers_ended.load() < request.workers) {
     std::this_thread::sleep_for(kPoll);
-    if (g_workers_failed.load() != 0) {
+    if (run.workers_failed.load() != 0) {
       Fail(kExitWorkerLost, "the checker's floating-point set-up left another x87 control word", "");
     }
-    PrintFinished(&next_side, &next_n);
+    PrintFinished(run, place);
     if (Clock::now() >= next_show) {
-      ShowProgress(total_pairs);
-      next_show += g_terminal ? kTerminalEvery : kLogEvery;
+      ShowProgress(run, total_pairs);
+      next_show += progress_line.terminal ? kTerminalEvery : kLogEvery;
     }
   }
-  for (int32_t i = 0; i < request.workers; ++i) g_threads[i].join();
-  if (g_workers_failed.load() != 0) {
+  for (int32_t i = 0; i < request.workers; ++i) threads[i].join();
+  if (run.workers_failed.load() != 0) {
     Fail(kExitWorkerLost, "the checker's floating-point set-up left another x87 control word", "");
   }
-  if (g_shared->pairs_done.load() != total_pairs) Fail(kExitWorkerLost, "the workers left pairs unchecked", "");
-  PrintFinished(&next_side, &next_n);
+  if (run.pairs_done.load() != total_pairs) Fail(kExitWorkerLost, "the workers left pairs unchecked", "");
+  PrintFinished(run, place);
   ClearProgress();
-  return PrintSummaries(request.workers) == 0 ? kExitAgreed : kExitMismatch;
+  return PrintSummaries(run, request.workers) == 0 ? kExitAgreed : kExitMismatch;
 }
