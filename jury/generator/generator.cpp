@@ -3,11 +3,35 @@
 //   generator <seed> <directory>
 // makes <directory>/sample and <directory>/secret and writes into them one
 // file "<name>.in" per test, each the line "N M" ended by LF. The samples
-// are fixed; the secret tests take, for every N from 3 to 46, M = F(N) (the
-// smallest M with a pair, count 1), M = F(N) - 1 (count 0), the largest M
-// 2147483647, a multiple of F(N-1) for even N or of F(N-2) for odd N (the
-// closed form's divisibility correction fires) and a random M. A test that
-// would repeat an earlier one is left out.
+// are fixed. The secret tests are designed against the faults contestants
+// make; each is named "nNN-<purpose>" for its N and what it is there for.
+//
+// With A = F(N-2) and B = F(N-1), a[N] = A * a[1] + B * a[2], and the pairs
+// of one M form the family (x + t * B, y - t * A): each further pair costs
+// A * B more of M. For every N from 3 to 46:
+//   fib              M = F(N), the smallest M with a pair: only (1, 1)
+//   fib-minus-1      F(N) - 1: no pair, the largest M below the first one
+//   fib-plus-1       F(N) + 1, next to the first pair
+//   a1-just-0        M = F(N-1): the family's pair nearest to the range is
+//                    (0, 1), so a count from a[1] = 0 is one too many, and a
+//                    floor taken one too low makes the count -1
+//   a2-just-0        M = A * k, k as large as both the range and k <= B allow:
+//                    the family ends at (k, 0), no room left for a[2], so the
+//                    count is 0; a truncating division where the floor is due
+//                    gives 1
+//   most-pairs       the largest M with the largest count the range allows
+//                    (a[1] of its first pair as large as that leaves room for)
+//   most-pairs-least-m  the smallest M with that count: from (1, 1 + (c-1) A)
+//                    to (1 + (c-1) B, 1)
+//   far-pair         one pair, its a[1] as large as the range allows
+//   pairs            a designed random count from 2 up to the largest and a
+//                    random first pair; past N = 25 no M in the range has two
+//                    pairs (A * B exceeds it), so there one random pair
+//   largest-m        M = 2147483647, the top of the range, where a walk over
+//                    a[1] or a[2] at a small N takes billions of steps
+//   random           a random M
+// A test that would repeat an earlier one (at a large N several purposes meet
+// in one M) is left out.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -47,11 +71,13 @@ uint64_t NextRandom() {
   return z ^ (z >> 31);
 }
 
-// A value from 1 to `highest`.
-uint64_t RandomUpTo(uint64_t highest) { return 1 + NextRandom() % highest; }
+// A value from `lowest` to `highest`.
+uint64_t RandomBetween(uint64_t lowest, uint64_t highest) { return lowest + NextRandom() % (highest - lowest + 1); }
+
+uint64_t Min(uint64_t a, uint64_t b) { return a < b ? a : b; }
 
 // Every test written so far, so that none is written twice.
-constexpr size_t kMostTests = 256;
+constexpr size_t kMostTests = 512;
 uint64_t written_n[kMostTests];
 uint64_t written_m[kMostTests];
 size_t written = 0;
@@ -88,11 +114,62 @@ void WriteTest(const char* group, const char* name, uint64_t n, uint64_t m) {
   if (close(fd) != 0 || !whole) Fail("cannot write", path);
 }
 
-void WriteSecret(int32_t n, const char* kind, uint64_t m) {
-  char name[32];
-  const int name_length = std::snprintf(name, sizeof name, "n%02" PRId32 "-%s", n, kind);
-  if (name_length < 0 || static_cast<size_t>(name_length) >= sizeof name) Fail("test name too long", kind);
-  WriteTest("secret", name, static_cast<uint64_t>(n), m);
+void WriteSecret(uint64_t n, const char* purpose, uint64_t m) {
+  char name[48];
+  const int name_length = std::snprintf(name, sizeof name, "n%02" PRIu64 "-%s", n, purpose);
+  if (name_length < 0 || static_cast<size_t>(name_length) >= sizeof name) Fail("test name too long", purpose);
+  WriteTest("secret", name, n, m);
+}
+
+// The M whose pairs run from (x, y + (count - 1) * A) to
+// (x + (count - 1) * B, y): with 1 <= x <= B and 1 <= y <= A no other pair
+// of the family is positive, so the count is exactly `count`.
+struct Family {
+  uint64_t a;  // F(N-2)
+  uint64_t b;  // F(N-1)
+  uint64_t M(uint64_t count, uint64_t x, uint64_t y) const { return a * x + b * y + (count - 1) * a * b; }
+};
+
+// The largest M of the range with `count` pairs: the largest a * x + b * y
+// within what the range leaves after the count's steps. y runs up to A at
+// the most, and only up to (room - a) / b, which keeps the walk short for
+// every N: where A is large, the range holds few multiples of B.
+uint64_t LargestWithCount(const Family& f, uint64_t count) {
+  const uint64_t room = kHighestM - (count - 1) * f.a * f.b;
+  uint64_t best = 0;
+  for (uint64_t y = 1; y <= f.a && f.a + f.b * y <= room; ++y) {
+    const uint64_t x = Min(f.b, (room - f.b * y) / f.a);
+    if (f.a * x + f.b * y > best) best = f.a * x + f.b * y;
+  }
+  return best + (count - 1) * f.a * f.b;
+}
+
+void WriteSecrets(uint64_t n) {
+  const Family f{task::Fib(static_cast<uint32_t>(n - 2)), task::Fib(static_cast<uint32_t>(n - 1))};
+  const uint64_t fib_n = f.a + f.b;
+  // F(N) is the least M of the family's first pair; every further pair costs
+  // A * B more.
+  const uint64_t most = (kHighestM - fib_n) / (f.a * f.b) + 1;
+
+  WriteSecret(n, "fib", fib_n);
+  WriteSecret(n, "fib-minus-1", fib_n - 1);
+  WriteSecret(n, "fib-plus-1", fib_n + 1);
+  WriteSecret(n, "a1-just-0", f.b);
+  WriteSecret(n, "a2-just-0", f.a * Min(f.b, kHighestM / f.a));
+  WriteSecret(n, "most-pairs", LargestWithCount(f, most));
+  WriteSecret(n, "most-pairs-least-m", f.M(most, 1, 1));
+
+  const uint64_t far_x = Min(f.b, (kHighestM - f.b) / f.a);
+  WriteSecret(n, "far-pair", f.M(1, far_x, Min(f.a, (kHighestM - f.a * far_x) / f.b)));
+
+  const uint64_t count = most >= 2 ? RandomBetween(2, most) : 1;
+  const uint64_t room = kHighestM - (count - 1) * f.a * f.b;
+  const uint64_t x = RandomBetween(1, Min(f.b, (room - f.b) / f.a));
+  const uint64_t y = RandomBetween(1, Min(f.a, (room - f.a * x) / f.b));
+  WriteSecret(n, "pairs", f.M(count, x, y));
+
+  WriteSecret(n, "largest-m", kHighestM);
+  WriteSecret(n, "random", RandomBetween(1, kHighestM));
 }
 
 uint64_t ParseSeed(const char* text) {
@@ -125,16 +202,6 @@ int main(int argc, char** argv) {
   WriteTest("sample", "2-one-pair", 5, 7);
   WriteTest("sample", "3-no-pair", 3, 1);
 
-  for (int32_t n = task::kLowestIndex; n <= task::kHighestIndex; ++n) {
-    const uint64_t fib_n = task::Fib(static_cast<uint32_t>(n));
-    WriteSecret(n, "fib", fib_n);
-    WriteSecret(n, "below-fib", fib_n - 1);
-    WriteSecret(n, "max", kHighestM);
-    if (n > task::kLowestIndex) {
-      const uint64_t divisor = task::Fib(static_cast<uint32_t>(n % 2 == 0 ? n - 1 : n - 2));
-      WriteSecret(n, "exact", divisor * RandomUpTo(kHighestM / divisor));
-    }
-    WriteSecret(n, "random", RandomUpTo(kHighestM));
-  }
+  for (uint64_t n = task::kLowestIndex; n <= task::kHighestIndex; ++n) WriteSecrets(n);
   return kDone;
 }

@@ -1,0 +1,37 @@
+// Wrong answer, a bound one off: the seeds counted from 0, so a family that
+// reaches a[1] = 0 or a[2] = 0 exactly has a pair too many.
+#include <cstdio>
+
+long long gx, gy;
+
+// Leaves a * gx + b * gy = gcd(a, b).
+long long gcd_ext(long long a, long long b) {
+  if (b == 0) {
+    gx = 1;
+    gy = 0;
+    return a;
+  }
+  long long g = gcd_ext(b, a % b);
+  long long t = gx - (a / b) * gy;
+  gx = gy;
+  gy = t;
+  return g;
+}
+
+long long floor_div(long long a, long long b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
+long long ceil_div(long long a, long long b) { return -floor_div(-a, b); }
+
+int main() {
+  long long n, m;
+  scanf("%lld %lld", &n, &m);
+  long long f[50] = {0, 1};
+  for (int i = 2; i < 50; i++) f[i] = f[i - 1] + f[i - 2];
+  long long a = f[n - 2], b = f[n - 1];
+  gcd_ext(a, b);
+  long long x0 = gx * m, y0 = gy * m;
+  // a[1] = x0 + t * b >= 0 and a[2] = y0 - t * a >= 0
+  long long lo = ceil_div(-x0, b), hi = floor_div(y0, a);
+  long long count = hi >= lo ? hi - lo + 1 : 0;
+  printf("%lld\n", count);
+  if (count > 0) printf("%lld %lld\n", x0 + lo * b, y0 - lo * a);
+}
