@@ -1,5 +1,5 @@
 # The facts of the jury packages that more than one file needs, sourced by
-# jury/package and tests/package_test.
+# jury/package, jury/one_file and the package tests.
 
 # How the judges compile C++ (DOMjudge's and CMS's compile lines agree on
 # these): the output validator's build script, the CMS checker and the
@@ -9,3 +9,13 @@ judge_cxx_flags=(-O2 -std=gnu++17 -static)
 # The task's limits, written into each package in the form its system reads.
 time_limit_seconds=1
 memory_limit_mib=256
+
+# The sources a judge compiles for the project header `header` (a path from
+# the source root $root): the .cpp beside it, and for the host layer's
+# interface, which has a form per host, the POSIX one, since judges run
+# POSIX.
+judge_units() {
+  local header=$1
+  [ ! -f "$root/${header%.h}.cpp" ] || echo "${header%.h}.cpp"
+  [ "$header" != host/host.h ] || echo host/posix.cpp
+}

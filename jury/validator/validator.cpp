@@ -2,7 +2,9 @@
 // N and M in decimal with no sign and no leading zeros, within the task's
 // range (jury/validator/test_input.h). Reads the input on standard input;
 // exit status 42 when it is valid, 43 with the reason on standard output
-// when it is not. Arguments are ignored.
+// when it is not (Kattis' statuses; built with KORVALE_TESTLIB_VALIDATOR
+// defined, as a Polygon package builds it, 0 and 3, testlib's). Arguments
+// are ignored.
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,8 +16,13 @@
 
 namespace {
 
+#ifdef KORVALE_TESTLIB_VALIDATOR
+constexpr int kValid = 0;
+constexpr int kInvalid = 3;
+#else
 constexpr int kValid = 42;
 constexpr int kInvalid = 43;
+#endif
 
 [[noreturn]] void Reject(const char* reason) {
   // The reason and its line end in one write.
