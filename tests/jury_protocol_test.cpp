@@ -156,6 +156,10 @@ const Protocol kProtocols[] = {
     {"testlib", TESTLIB_CHECKER_PATH, Protocol::kTestlib, {0, 1, 2, 3}, {"", "", "", ""},
      {"ok ", "wrong answer ", "", "FAIL "}},
     {"CMS", CMS_CHECKER_PATH, Protocol::kCms, {0, 0, 0, 1}, {"1.0\n", "0.0\n", "0.0\n", ""}, {"", "", "", ""}},
+    {"ejudge", EJUDGE_CHECKER_PATH, Protocol::kTestlib, {0, 5, 4, 6}, {"", "", "", ""},
+     {"ok ", "wrong answer ", "", "FAIL "}},
+    {"Contester", CONTESTER_CHECKER_PATH, Protocol::kTestlib, {0xAC, 0xAB, 0xAA, 0xA3}, {"", "", "", ""},
+     {"ok ", "wrong answer ", "", "FAIL "}},
 };
 
 // The arguments `protocol` calls its entry with, for the files "task",
@@ -242,37 +246,144 @@ TEST(JuryProtocol, AHugeOutputIsReadWhole) {
            "64 MiB of spaces, a wrong pair");
 }
 
-TEST(JuryProtocol, MissingArgumentsOrFilesAreJudgeErrors) {
+TEST(JuryProtocol, TheCallAndAContestantOutputThatIsNotThere) {
   judge::Dir files;
   files.Put("task", "4 5\n");
   files.Put("jury", kTwoPairs);
+  files.Put("output", kTwoPairs);
+  mkdir(files.At("directory").c_str(), 0700);
   const std::string input = files.At("task");
   const std::string jury = files.At("jury");
+  const std::string output = files.At("output");
   const std::string missing = files.At("missing");
+  const std::string directory = files.At("directory");
+  const std::string result = files.At("result");
   const char* const too_few[] = {input.c_str(), nullptr};
+  const char* const too_many[] = {input.c_str(), output.c_str(), jury.c_str(), result.c_str(), "-appes", "x", nullptr};
+  const char* const not_appes[] = {input.c_str(), output.c_str(), jury.c_str(), result.c_str(), "-xml", nullptr};
   const char* const missing_testlib[] = {input.c_str(), missing.c_str(), jury.c_str(), nullptr};
   const char* const missing_cms[] = {input.c_str(), jury.c_str(), missing.c_str(), nullptr};
+  const char* const directory_testlib[] = {input.c_str(), directory.c_str(), jury.c_str(), nullptr};
+  // With the jury's answer missing too, the jury's fault shows.
+  const char* const both_missing[] = {input.c_str(), missing.c_str(), missing.c_str(), nullptr};
+  const std::string not_found = "wrong output format Output file not found: \"" + missing + "\"\n";
+  const std::string testlib_usage = "FAIL usage: check <input> <output> <answer> [<result> [-appes]]\n";
 
   struct {
     const char* program;
     const char* const* args;
     int status;
-    const char* err;
+    const char* out;
+    std::string err;
   } const cases[] = {
-      {KATTIS_CHECKER_PATH, too_few, 1, "usage: run <input> <judge_answer> <feedback_dir> < team_output\n"},
-      {TESTLIB_CHECKER_PATH, too_few, 3, "FAIL usage: check <input> <output> <answer>\n"},
-      {CMS_CHECKER_PATH, too_few, 1, "usage: checker <input> <correct_output> <contestant_output>\n"},
-      {TESTLIB_CHECKER_PATH, missing_testlib, 3,
-       "FAIL jury adapter: cannot open the contestant output: No such file or directory\n"},
-      {CMS_CHECKER_PATH, missing_cms, 1, "jury adapter: cannot open the contestant output: No such file or directory\n"},
+      {KATTIS_CHECKER_PATH, too_few, 1, "", "usage: run <input> <judge_answer> <feedback_dir> < team_output\n"},
+      {TESTLIB_CHECKER_PATH, too_few, 3, "", testlib_usage},
+      {TESTLIB_CHECKER_PATH, too_many, 3, "", testlib_usage},
+      {TESTLIB_CHECKER_PATH, not_appes, 3, "", testlib_usage},
+      {EJUDGE_CHECKER_PATH, too_many, 6, "", testlib_usage},
+      {CMS_CHECKER_PATH, too_few, 1, "", "usage: checker <input> <correct_output> <contestant_output>\n"},
+      {TESTLIB_CHECKER_PATH, missing_testlib, 2, "", not_found},
+      {EJUDGE_CHECKER_PATH, missing_testlib, 4, "", not_found},
+      {CMS_CHECKER_PATH, missing_cms, 0, "0.0\n", not_found},
+      {TESTLIB_CHECKER_PATH, directory_testlib, 2, "",
+       "wrong output format Output file cannot be read: \"" + directory + "\": Is a directory\n"},
+      {TESTLIB_CHECKER_PATH, both_missing, 3, "",
+       "FAIL jury adapter: cannot open the jury's answer: No such file or directory\n"},
   };
   for (const auto& c : cases) {
     judge::Options options;
     options.args = c.args;
     const judge::Outcome run = judge::Run(c.program, files, options);
-    EXPECT_EQ(run.status, c.status) << c.program;
+    EXPECT_EQ(run.status, c.status) << c.program << " " << c.err;
+    EXPECT_EQ(run.out, c.out) << c.program << " " << c.err;
     EXPECT_EQ(run.err, c.err) << c.program;
   }
+  EXPECT_EQ(files.Listing(), "directory jury output task");
+}
+
+TEST(JuryProtocol, TheResultFileAsTestlibWritesIt) {
+  const std::string xml = "<?xml version=\"1.0\" encoding=\"windows-1251\"?><result outcome = \"";
+  const char kSeeFile[] = "\nSee file to check exit message\n";
+  const struct {
+    const char* label;
+    std::string task;
+    std::string output;
+    int status;
+    std::string plain;  // the file without -appes
+    std::string appes;  // with it
+  } cases[] = {
+      {"passed", "4 5\n", kTwoPairs, 0, "Test passed", xml + "accepted\">Test passed</result>\n"},
+      {"rejected", "4 5\n", "1\n1 2\n", 1, "Bad solution counter",
+       xml + "wrong-answer\">Bad solution counter</result>\n"},
+      {"malformed, with markup's characters to escape", "4 5\n", "<&\">\n", 2,
+       "Expected the count, a decimal from 0 to 4294967295, but token 1 is \"<&\">\"",
+       xml + "presentation-error\">Expected the count, a decimal from 0 to 4294967295, but token 1 is "
+             "&quot;&lt;&amp;&quot;&gt;&quot;</result>\n"},
+      {"a judge error", "2 5\n", kTwoPairs, 3, std::string(kBadInput) + "N is not between 3 and 46",
+       xml + "fail\">" + kBadInput + "N is not between 3 and 46</result>\n"},
+  };
+  for (const auto& c : cases) {
+    for (const char* appes : {"", "-appes", "-APPES"}) {
+      judge::Dir files;
+      files.Put("task", c.task);
+      files.Put("jury", kTwoPairs);
+      files.Put("output", c.output);
+      files.Put("result", "a longer stale result to be cut");
+      const std::string input = files.At("task");
+      const std::string output = files.At("output");
+      const std::string jury = files.At("jury");
+      const std::string result = files.At("result");
+      const char* const args[] = {input.c_str(), output.c_str(), jury.c_str(), result.c_str(),
+                                  appes[0] == '\0' ? nullptr : appes, nullptr};
+      judge::Options options;
+      options.args = args;
+      const std::string label = std::string(c.label) + " " + appes;
+      const judge::Outcome run = judge::Run(TESTLIB_CHECKER_PATH, files, options);
+      EXPECT_EQ(run.status, c.status) << label;
+      EXPECT_EQ(run.err, kSeeFile) << label;
+      EXPECT_EQ(files.Get("result"), appes[0] == '\0' ? c.plain : c.appes) << label;
+      struct stat st {};
+      EXPECT_EQ(stat(result.c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 0777, 0644u) << label;
+
+      // ejudge's checker takes the arguments and writes no file.
+      unlink(result.c_str());
+      const judge::Outcome ejudge = judge::Run(EJUDGE_CHECKER_PATH, files, options);
+      EXPECT_EQ(ejudge.status, c.status == 0 ? 0 : c.status == 1 ? 5 : c.status == 2 ? 4 : 6) << label;
+      EXPECT_NE(ejudge.err, kSeeFile) << label;
+      EXPECT_FALSE(files.Has("result")) << label;
+    }
+  }
+
+  // A result file that cannot be written is a judge error, and a link there
+  // is not followed.
+  judge::Dir files;
+  files.Put("task", "4 5\n");
+  files.Put("jury", kTwoPairs);
+  files.Put("output", kTwoPairs);
+  files.Put("target", "untouched");
+  mkdir(files.At("directory").c_str(), 0700);
+  symlink(files.At("target").c_str(), files.At("link").c_str());
+  const struct {
+    const char* name;
+    const char* error;
+  } unwritable[] = {{"directory", "Is a directory"},
+                    {"missing/result", "No such file or directory"},
+                    {"link", "Too many levels of symbolic links"}};
+  for (const auto& u : unwritable) {
+    const std::string input = files.At("task");
+    const std::string output = files.At("output");
+    const std::string jury = files.At("jury");
+    const std::string result = files.At(u.name);
+    const char* const args[] = {input.c_str(), output.c_str(), jury.c_str(), result.c_str(), nullptr};
+    judge::Options options;
+    options.args = args;
+    const judge::Outcome run = judge::Run(TESTLIB_CHECKER_PATH, files, options);
+    EXPECT_EQ(run.status, 3) << u.name;
+    EXPECT_EQ(run.err, std::string("FAIL jury adapter: cannot write the result file: ") + u.error + "\n") << u.name;
+  }
+  EXPECT_EQ(files.Get("target"), "untouched");
+  EXPECT_EQ(files.Listing(), "directory jury link output target task");
 }
 
 // A feedback directory whose path is `length` bytes long, made under `dir`.

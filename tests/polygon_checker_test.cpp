@@ -109,11 +109,10 @@ judge::Outcome RunCase(const char* program, Calling calling, const Case& c, size
   files.Plant("input", c.input.entry, c.input.bytes);
   files.Plant("output", c.output.entry, c.output.bytes);
   files.Plant("answer", c.answer.entry, c.answer.bytes);
-  const std::string input = files.At("input");
-  const std::string output = files.At("output");
-  const std::string answer = files.At("answer");
-  const char* testlib[] = {input.c_str(), output.c_str(), answer.c_str(), nullptr};
-  const char* cms[] = {input.c_str(), answer.c_str(), output.c_str(), nullptr};
+  // Named from the directory the program runs in, so that a message that
+  // names a file reads the same from both programs.
+  const char* testlib[] = {"input", "output", "answer", nullptr};
+  const char* cms[] = {"input", "answer", "output", nullptr};
   const char** args = calling == Calling::kTestlib ? testlib : cms;
   args[args_given] = nullptr;
   const std::string tmpdir = "TMPDIR=" + tmp.path();

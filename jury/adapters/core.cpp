@@ -61,7 +61,16 @@ bool ReadJuryAnswer(const char* path, Gate& gate, Judgement* failure) {
   return read;
 }
 
-Judgement JudgeSteps(const char* input_path, const char* answer_path, int output_fd) {
+// The contestant output: the open file `fd`, or where the open of the file
+// failed, fd -1 and the error; `path` nullptr for an output the system
+// handed over open, whose failures are the system's.
+struct Output {
+  int fd;
+  int open_error;
+  const char* path;
+};
+
+Judgement JudgeSteps(const char* input_path, const char* answer_path, const Output& output) {
   Judgement failure{};
   TestInputCheck input{};
   if (!ReadTestInput(input_path, &input, &failure)) return failure;
@@ -76,13 +85,28 @@ Judgement JudgeSteps(const char* input_path, const char* answer_path, int output
   const checker::Verdict jury_verdict = checker::Decide(input.n, input.m, expected, jury_gate.answer);
   if (jury_verdict != checker::Verdict::kPassed) return WrongJuryAnswer(jury_verdict, jury_gate.answer, expected);
 
+  // The jury's files are judged first, so that a contestant output that
+  // is not there does not hide their faults.
+  if (output.fd < 0) return UnreadableOutput(output.path, output.open_error, true);
   Gate gate;
-  if (!PassGate(StreamOf(output_fd), gate)) return ReadFailed(kOutput);
+  if (!PassGate(StreamOf(output.fd), gate)) {
+    const int error = errno;
+    if (output.path == nullptr || StopSignal() != 0) return ReadFailed(kOutput);
+    return UnreadableOutput(output.path, error, false);
+  }
   if (gate.state == GateState::kMalformed) return MalformedJudgement(gate);
   return CheckerJudgement(checker::Decide(input.n, input.m, expected, gate.answer));
 }
 
-// Writes all `count` bytes; false with errno set when the file refuses.
+Judgement Judged(const char* input_path, const char* answer_path, const Output& output) {
+  const Judgement judgement = JudgeSteps(input_path, answer_path, output);
+  // A stop that came with the judgement's last steps ends it all the same.
+  const int stop = StopSignal();
+  return stop != 0 ? Stopped(stop) : judgement;
+}
+
+}  // namespace
+
 bool WriteAll(int fd, const char* bytes, size_t count) {
   size_t done = 0;
   while (done < count) {
@@ -97,8 +121,6 @@ bool WriteAll(int fd, const char* bytes, size_t count) {
   return true;
 }
 
-}  // namespace
-
 void SetUpEntry() {
   // First: a stop signal from here on ends a judgement, and never with the
   // core file of its default action.
@@ -111,17 +133,15 @@ void SetUpEntry() {
 }
 
 Judgement Judge(const char* input_path, const char* answer_path, int output_fd) {
-  const Judgement judgement = JudgeSteps(input_path, answer_path, output_fd);
-  // A stop that came with the judgement's last steps ends it all the same.
-  const int stop = StopSignal();
-  return stop != 0 ? Stopped(stop) : judgement;
+  return Judged(input_path, answer_path, Output{output_fd, 0, nullptr});
 }
 
 Judgement JudgeFile(const char* input_path, const char* answer_path, const char* output_path) {
   Stream output{};
-  if (!OpenStream(output_path, &output)) return Failed("cannot open", kOutput, errno);
-  const Judgement judgement = Judge(input_path, answer_path, output.fd);
-  close(output.fd);
+  const bool opened = OpenStream(output_path, &output);
+  const Judgement judgement =
+      Judged(input_path, answer_path, Output{opened ? output.fd : -1, opened ? 0 : errno, output_path});
+  if (opened) close(output.fd);
   return judgement;
 }
 

@@ -7,6 +7,8 @@
 // the judgement into their system's protocol.
 #pragma once
 
+#include <cstddef>
+
 #include "jury/adapters/judgement.h"
 
 namespace jury {
@@ -26,8 +28,14 @@ void SetUpEntry();
 // moment of the judgement) are judge errors.
 Judgement Judge(const char* input_path, const char* answer_path, int output_fd);
 
-// The same for an output in the file `output_path`.
+// The same for an output in the file `output_path`, which the contestant
+// made: one that cannot be opened or read is malformed (UnreadableOutput),
+// once the jury's files have passed.
 Judgement JudgeFile(const char* input_path, const char* answer_path, const char* output_path);
+
+// Writes all `count` bytes to `fd`; false, with errno set, when the file
+// refuses any of them.
+bool WriteAll(int fd, const char* bytes, size_t count);
 
 // Writes `text` and a line feed to `fd`; false, with errno set, when the
 // file refuses any of it.

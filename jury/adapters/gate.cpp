@@ -7,8 +7,6 @@ namespace jury {
 
 namespace {
 
-constexpr char kMalformed[] = "wrong output format ";
-
 constexpr task::Separators kSeparators = task::Separators::kStrictWhiteSpace;
 
 struct TokenRule {
@@ -30,7 +28,7 @@ uint8_t Expected(const Gate& gate) { return gate.finished > 0 && gate.answer.cou
 Message Start(Gate& gate) {
   gate.state = GateState::kMalformed;
   Message m{gate.message, 0};
-  Append(m, kMalformed);
+  Append(m, kMalformedWords);
   return m;
 }
 

@@ -19,6 +19,10 @@ namespace jury {
 // token is longer, so a token that outgrows it decides the gate at once.
 inline constexpr size_t kShownRoom = 24;
 
+// The words a malformed output's message begins with, testlib's for a
+// presentation error.
+inline constexpr char kMalformedWords[] = "wrong output format ";
+
 enum class GateState : uint8_t { kReading, kWellFormed, kMalformed };
 
 struct Gate {

@@ -1,5 +1,6 @@
 #include "jury/adapters/judgement.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace jury {
@@ -27,6 +28,24 @@ Judgement CheckerJudgement(checker::Verdict verdict) {
 Judgement MalformedJudgement(const Gate& gate) {
   Judgement j{Outcome::kMalformed, {}};
   std::memcpy(j.message, gate.message, sizeof j.message);
+  return j;
+}
+
+Judgement UnreadableOutput(const char* path, int error, bool opening) {
+  // These say nothing of the file, only of the host the entry runs on.
+  if (error == EMFILE || error == ENFILE || error == ENOMEM || error == ENOBUFS || error == EIO) {
+    return Failed(opening ? "cannot open" : "cannot read", "the contestant output", error);
+  }
+  Judgement j{Outcome::kMalformed, {}};
+  Message m{j.message, 0};
+  Append(m, kMalformedWords);
+  Append(m, error == ENOENT ? "Output file not found: \"" : opening ? "Output file cannot be opened: \"" : "Output file cannot be read: \"");
+  AppendBytes(m, path, std::strlen(path));
+  Append(m, "\"");
+  if (error != ENOENT) {
+    Append(m, ": ");
+    Append(m, std::strerror(error));
+  }
   return j;
 }
 

@@ -32,6 +32,14 @@ Judgement CheckerJudgement(checker::Verdict verdict);
 // A gate that refused the contestant's output: its message.
 Judgement MalformedJudgement(const Gate& gate);
 
+// A contestant output in the file `path` that could not be opened
+// (`opening`) or read, with `error`: the contestant's fault, as testlib
+// gives it, a malformed output "wrong output format Output file not found:
+// "<path>"" (or "... cannot be opened: "<path>": " or "... cannot be read:
+// "<path>": " and the error's text). Where the error is the host's (no
+// handle or memory free, a device fault) it is a judge error instead.
+Judgement UnreadableOutput(const char* path, int error, bool opening);
+
 // A judge error for a step of the entry that failed with `error` (0: no
 // error number): "jury adapter: " `step`, then ": " and the error's text.
 Judgement Failed(const char* step, int error);
