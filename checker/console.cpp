@@ -58,7 +58,18 @@ int64_t FillFromHandle(void* source, uint8_t* bytes, size_t room, uint8_t* code)
   return got;
 }
 
-task::ByteSource reader{FillFromHandle, &read_handle, read_buffer, kReadBufferSize};
+// The reader of the file open at read_handle, set field by field, as C++11
+// builds no aggregate with member defaults.
+task::ByteSource HandleReader() {
+  task::ByteSource in{};
+  in.fill = FillFromHandle;
+  in.source = &read_handle;
+  in.buffer = read_buffer;
+  in.capacity = kReadBufferSize;
+  return in;
+}
+
+task::ByteSource reader = HandleReader();
 
 // A write whose result is ignored: a failure report, a notice, the parts of
 // an end that have nowhere left to report a refusal to.
@@ -141,7 +152,7 @@ Handle OpenRead(const char* name, size_t length) {
     ReportFailure(kOpOpenRead, "OpenRead : ", text, refusal.code, kAtOpenRead);
   }
   read_handle = opened;
-  reader = task::ByteSource{FillFromHandle, &read_handle, read_buffer, kReadBufferSize};
+  reader = HandleReader();
   return opened;
 }
 

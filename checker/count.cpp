@@ -32,7 +32,7 @@ constexpr uint16_t kFloorControlWord = static_cast<uint16_t>((kCountControlWord 
 
 // ANDed into a control word, clears the masks of the four exceptions the
 // count ends on.
-constexpr uint16_t kUnmaskTraps = static_cast<uint16_t>(~(kInvalid | kZeroDivide | kOverflow | kUnderflow));
+constexpr uint16_t kUnmaskTraps = static_cast<uint16_t>(~(kInvalidOperation | kZeroDivide | kOverflow | kUnderflow));
 
 // ---- The software engine -------------------------------------------------
 
@@ -43,7 +43,7 @@ struct SoftTable {
   SoftReal terms[kTableSize];
 };
 
-constexpr SoftTable MakeSoftTable() {
+KORVALE_TABLE_CONSTEXPR SoftTable MakeSoftTable() {
   SoftTable table{};
   table.terms[0] = kStoredZero;
   table.terms[1] = kStoredOne;
@@ -54,6 +54,7 @@ constexpr SoftTable MakeSoftTable() {
   return table;
 }
 
+#if __cplusplus >= 201402L
 constexpr SoftTable kSoftTable = MakeSoftTable();
 
 // Whether each term is F(i), bit for bit as the unit loads the integer.
@@ -68,6 +69,10 @@ constexpr bool HoldsFibonacciNumbers(const SoftTable& table) {
   return true;
 }
 static_assert(HoldsFibonacciNumbers(kSoftTable), "the software additions make the Fibonacci table exactly");
+#else
+// Made by the very sums that the builds from C++14 on check while compiling.
+const SoftTable kSoftTable = MakeSoftTable();
+#endif
 
 // Each result's flags are checked as the unit's trap would: one unmasked
 // exception ends the checker.

@@ -277,7 +277,7 @@ SoftResult Refuse(SoftReal a, SoftReal masked_value, uint16_t exception, uint16_
 // pair, else the one of larger significand (of two with equal significands
 // the positive one), made quiet.
 SoftResult NaNResult(SoftReal a, const Operand& x, SoftReal b, const Operand& y, uint16_t control) {
-  if (x.kind == Kind::kUnsupported || y.kind == Kind::kUnsupported) return Refuse(a, kIndefinite, kInvalid, control);
+  if (x.kind == Kind::kUnsupported || y.kind == Kind::kUnsupported) return Refuse(a, kIndefinite, kInvalidOperation, control);
   SoftReal chosen = a;
   if (!IsNaN(x.kind)) {
     chosen = b;
@@ -289,7 +289,7 @@ SoftResult NaNResult(SoftReal a, const Operand& x, SoftReal b, const Operand& y,
       chosen = b;
     }
   }
-  if (x.kind == Kind::kSignaling || y.kind == Kind::kSignaling) return Refuse(a, Quieted(chosen), kInvalid, control);
+  if (x.kind == Kind::kSignaling || y.kind == Kind::kSignaling) return Refuse(a, Quieted(chosen), kInvalidOperation, control);
   return SoftResult{Quieted(chosen), 0};
 }
 
@@ -317,7 +317,7 @@ SoftResult SoftAddAny(SoftReal a, SoftReal b, bool negate, uint16_t control) {
   if (IsNoNumber(x.kind) || IsNoNumber(y.kind)) return NaNResult(a, x, b, y, control);
   y.sign = b_sign;
   if (x.kind == Kind::kInfinity || y.kind == Kind::kInfinity) {
-    if (x.kind == y.kind && x.sign != y.sign) return Refuse(a, kIndefinite, kInvalid, control);
+    if (x.kind == y.kind && x.sign != y.sign) return Refuse(a, kIndefinite, kInvalidOperation, control);
     uint16_t raised = 0;
     if (!CheckDenormal(x, y, control, &raised)) return SoftResult{a, raised};
     return SoftResult{Infinity(x.kind == Kind::kInfinity ? x.sign : y.sign), raised};
@@ -376,7 +376,7 @@ SoftResult SoftMulAny(SoftReal a, SoftReal b, uint16_t control) {
   if (IsNoNumber(x.kind) || IsNoNumber(y.kind)) return NaNResult(a, x, b, y, control);
   const bool sign = x.sign != y.sign;
   if ((x.kind == Kind::kInfinity && y.kind == Kind::kZero) || (x.kind == Kind::kZero && y.kind == Kind::kInfinity)) {
-    return Refuse(a, kIndefinite, kInvalid, control);
+    return Refuse(a, kIndefinite, kInvalidOperation, control);
   }
   uint16_t raised = 0;
   if (!CheckDenormal(x, y, control, &raised)) return SoftResult{a, raised};
@@ -400,7 +400,7 @@ SoftResult SoftDiv(SoftReal a, SoftReal b, uint16_t control) {
   if (IsNoNumber(x.kind) || IsNoNumber(y.kind)) return NaNResult(a, x, b, y, control);
   const bool sign = x.sign != y.sign;
   if ((x.kind == Kind::kInfinity && y.kind == Kind::kInfinity) || (x.kind == Kind::kZero && y.kind == Kind::kZero)) {
-    return Refuse(a, kIndefinite, kInvalid, control);
+    return Refuse(a, kIndefinite, kInvalidOperation, control);
   }
   uint16_t raised = 0;
   // A zero divide outranks a denormal dividend, which then raises nothing.
@@ -432,8 +432,8 @@ SoftResult SoftDiv(SoftReal a, SoftReal b, uint16_t control) {
 
 SoftResult SoftRoundToInteger(SoftReal a, uint16_t control) {
   const Operand x = Unpack(a);
-  if (x.kind == Kind::kUnsupported) return Refuse(a, kIndefinite, kInvalid, control);
-  if (x.kind == Kind::kSignaling) return Refuse(a, Quieted(a), kInvalid, control);
+  if (x.kind == Kind::kUnsupported) return Refuse(a, kIndefinite, kInvalidOperation, control);
+  if (x.kind == Kind::kSignaling) return Refuse(a, Quieted(a), kInvalidOperation, control);
   if (x.kind == Kind::kQuiet || x.kind == Kind::kInfinity || x.kind == Kind::kZero) return SoftResult{a, 0};
   uint16_t raised = 0;
   if (!CheckDenormal(x, x, control, &raised)) return SoftResult{a, raised};
@@ -468,7 +468,7 @@ SoftResult SoftRoundToInteger(SoftReal a, uint16_t control) {
 
 SoftInteger SoftStoreInt64(SoftReal a, uint16_t control) {
   const Operand x = Unpack(a);
-  const SoftInteger invalid{kIntegerIndefinite, kInvalid, Masked(control, kInvalid)};
+  const SoftInteger invalid{kIntegerIndefinite, kInvalidOperation, Masked(control, kInvalidOperation)};
   if (!IsFinite(x.kind)) return invalid;
   if (x.kind == Kind::kZero) return SoftInteger{0, 0, true};
   // A denormal operand raises no flag of its own here.
@@ -491,7 +491,7 @@ SoftInteger SoftStoreInt64(SoftReal a, uint16_t control) {
 SoftComparison SoftCompare(SoftReal a, SoftReal b) {
   const Operand x = Unpack(a);
   const Operand y = Unpack(b);
-  if (IsNoNumber(x.kind) || IsNoNumber(y.kind)) return SoftComparison{SoftOrder::kUnordered, kInvalid};
+  if (IsNoNumber(x.kind) || IsNoNumber(y.kind)) return SoftComparison{SoftOrder::kUnordered, kInvalidOperation};
   uint16_t raised = 0;
   if (x.kind == Kind::kDenormal || y.kind == Kind::kDenormal) raised |= kDenormal;
   if (x.kind == Kind::kZero && y.kind == Kind::kZero) return SoftComparison{SoftOrder::kEqual, raised};

@@ -119,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Require(soft.raised == unit.raised);
       // Where the control word unmasks what was raised, processors need not
       // write the flags: the trap that follows is what counts.
-      const uint16_t unmasked = static_cast<uint16_t>(soft.raised & ~control & (checker::kInvalid | checker::kDenormal));
+      const uint16_t unmasked = static_cast<uint16_t>(soft.raised & ~control & (checker::kInvalidOperation | checker::kDenormal));
       if (unmasked == 0) Require(soft.order == unit.order);
       break;
     }

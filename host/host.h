@@ -47,6 +47,9 @@ inline constexpr uint8_t kDosSharingViolation = 32;
 struct Refusal {
   uint8_t code = 0;
   bool no_room = false;
+  // Spelled out, as C++11 builds no aggregate with member defaults.
+  Refusal() = default;
+  constexpr Refusal(uint8_t refused, bool for_room) : code(refused), no_room(for_room) {}
 };
 
 // The kind of request a host error met, for the forms' error tables: a
@@ -54,9 +57,7 @@ struct Refusal {
 enum class Request { kOpen, kRead, kWrite, kClose };
 
 constexpr uint8_t DeviceFaultCode(Request request) {
-  if (request == Request::kRead) return kDosReadFault;
-  if (request == Request::kWrite) return kDosWriteFault;
-  return kDosGeneralFailure;
+  return request == Request::kRead ? kDosReadFault : request == Request::kWrite ? kDosWriteFault : kDosGeneralFailure;
 }
 
 // Room for a directory entry's name and its NUL.

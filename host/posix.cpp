@@ -13,7 +13,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 
 #include "host/host.h"
 #include "host/posix.h"
@@ -248,8 +247,8 @@ const char* ProgramPath(const char* argv0) {
 void InstallEnds(EndHook on_break, EndHook on_trap) {
   break_hook = on_break;
   trap_hook = on_trap;
-  host_posix::SetSignal(SIGINT, OnBreakSignal, kEndSignals, std::size(kEndSignals));
-  host_posix::SetSignal(SIGFPE, OnTrapSignal, kEndSignals, std::size(kEndSignals));
+  host_posix::SetSignal(SIGINT, OnBreakSignal, kEndSignals, sizeof kEndSignals / sizeof kEndSignals[0]);
+  host_posix::SetSignal(SIGFPE, OnTrapSignal, kEndSignals, sizeof kEndSignals / sizeof kEndSignals[0]);
   host_posix::SetSignal(SIGPIPE, SIG_IGN);
   host_posix::SetSignal(SIGXFSZ, SIG_IGN);
 }

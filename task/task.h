@@ -18,17 +18,14 @@ inline constexpr char kCheckerAnswerName[] = "Korvale.OUT";
 // The sequence rule: the term that follows a and b.
 constexpr uint64_t NextTerm(uint64_t a, uint64_t b) { return a + b; }
 
-// F(k) with F(0) = 0, F(1) = 1; exact for k <= 93, the last that fits 64 bits.
-constexpr uint64_t Fib(uint32_t k) {
-  uint64_t a = 0;
-  uint64_t b = 1;
-  for (uint32_t i = 0; i < k; ++i) {
-    const uint64_t next = NextTerm(a, b);
-    a = b;
-    b = next;
-  }
-  return a;
+// The term `steps` on from the two consecutive terms a and b; one return
+// statement, so that a C++11 compiler takes it as constexpr too.
+constexpr uint64_t TermAfter(uint32_t steps, uint64_t a, uint64_t b) {
+  return steps == 0 ? a : TermAfter(steps - 1, b, NextTerm(a, b));
 }
+
+// F(k) with F(0) = 0, F(1) = 1; exact for k <= 93, the last that fits 64 bits.
+constexpr uint64_t Fib(uint32_t k) { return TermAfter(k, 0, 1); }
 
 // Writes the decimal digits of `value`, no leading zeros (a single 0 for
 // zero), at `at`, which has room for them (20 at the most); returns how many.

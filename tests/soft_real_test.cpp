@@ -105,15 +105,15 @@ TEST(SoftRealTest, ArithmeticOnItsHardCases) {
       // Division by zero and invalid operations, masked.
       {"1 / 0", Op::kDiv, kOne, kZero, kNearest, kInfinity, checker::kZeroDivide},
       {"-1 / +0", Op::kDiv, kMinusOne, kZero, kNearest, R(0xFFFF, kTop), checker::kZeroDivide},
-      {"0 / 0", Op::kDiv, kZero, kZero, kNearest, kIndefinite, checker::kInvalid},
-      {"inf - inf", Op::kSub, kInfinity, kInfinity, kNearest, kIndefinite, checker::kInvalid},
-      {"0 * inf", Op::kMul, kZero, kInfinity, kNearest, kIndefinite, checker::kInvalid},
+      {"0 / 0", Op::kDiv, kZero, kZero, kNearest, kIndefinite, checker::kInvalidOperation},
+      {"inf - inf", Op::kSub, kInfinity, kInfinity, kNearest, kIndefinite, checker::kInvalidOperation},
+      {"0 * inf", Op::kMul, kZero, kInfinity, kNearest, kIndefinite, checker::kInvalidOperation},
       {"signaling NaN", Op::kAdd, R(0x7FFF, kTop | 1), kOne, kNearest, R(0x7FFF, 0xC000000000000001u),
-       checker::kInvalid},
-      {"unnormal", Op::kAdd, R(0x4000, 0x4000000000000000u), kOne, kNearest, kIndefinite, checker::kInvalid},
+       checker::kInvalidOperation},
+      {"unnormal", Op::kAdd, R(0x4000, 0x4000000000000000u), kOne, kNearest, kIndefinite, checker::kInvalidOperation},
       // Unmasked (the count's control word): the destination stays.
       {"1 / 0 unmasked", Op::kDiv, kOne, kZero, kCount, kOne, checker::kZeroDivide},
-      {"0 / 0 unmasked", Op::kDiv, kZero, kZero, kCount, kZero, checker::kInvalid},
+      {"0 / 0 unmasked", Op::kDiv, kZero, kZero, kCount, kZero, checker::kInvalidOperation},
       // Overflow and underflow at the ends of the exponent range.
       {"overflow nearest", Op::kMul, kLargest, R(0x4000, kTop), kNearest, kInfinity,
        checker::kOverflow | checker::kPrecision},
@@ -166,13 +166,13 @@ TEST(SoftRealTest, LoadStoreAbsAndCompare) {
   };
   const Store stores[] = {
       {R(0x403D, ~uint64_t{0}), kTowardZero, INT64_MAX, checker::kPrecision},  // 2^63 - 0.5
-      {R(0x403D, ~uint64_t{0}), kNearest, INT64_MIN, checker::kInvalid},       // rounds to 2^63
-      {R(0x403E, kTop), kNearest, INT64_MIN, checker::kInvalid},               // 2^63
+      {R(0x403D, ~uint64_t{0}), kNearest, INT64_MIN, checker::kInvalidOperation},       // rounds to 2^63
+      {R(0x403E, kTop), kNearest, INT64_MIN, checker::kInvalidOperation},               // 2^63
       {R(0xC03E, kTop), kNearest, INT64_MIN, 0},                               // -2^63 fits
       {R(0x4000, 0xA000000000000000u), kDown, 2, checker::kPrecision},
       {R(0xC000, 0xA000000000000000u), kDown, -3, checker::kPrecision},
-      {kInfinity, kNearest, INT64_MIN, checker::kInvalid},
-      {R(0x7FFF, 0xC000000000000000u), kNearest, INT64_MIN, checker::kInvalid},
+      {kInfinity, kNearest, INT64_MIN, checker::kInvalidOperation},
+      {R(0x7FFF, 0xC000000000000000u), kNearest, INT64_MIN, checker::kInvalidOperation},
       {R(0x0000, 1), kUp, 1, checker::kPrecision},  // a denormal raises no flag of its own
       {kMinusZero, kCount, 0, 0},
   };
@@ -200,7 +200,7 @@ TEST(SoftRealTest, LoadStoreAbsAndCompare) {
       {kOne, near_zero, checker::SoftOrder::kGreater, 0},
       {R(0x8000, 1), kZero, checker::SoftOrder::kLess, checker::kDenormal},
       {kInfinity, kLargest, checker::SoftOrder::kGreater, 0},
-      {kOne, R(0x7FFF, 0xC000000000000000u), checker::SoftOrder::kUnordered, checker::kInvalid},
+      {kOne, R(0x7FFF, 0xC000000000000000u), checker::SoftOrder::kUnordered, checker::kInvalidOperation},
   };
   for (const Compare& c : compares) {
     const checker::SoftComparison result = checker::SoftCompare(c.a, c.b);
@@ -287,7 +287,7 @@ TEST(SoftRealTest, MatchesTheUnitOverTheGrid) {
         EXPECT_EQ(compared.raised, unit_compared.raised) << Show(a) << " " << Show(b);
         // Where the control word unmasks what was raised, processors need
         // not write the flags: the trap that follows is what counts.
-        if ((compared.raised & ~control & (checker::kInvalid | checker::kDenormal)) == 0) {
+        if ((compared.raised & ~control & (checker::kInvalidOperation | checker::kDenormal)) == 0) {
           EXPECT_EQ(compared.order, unit_compared.order) << Show(a) << " " << Show(b);
         }
       }
