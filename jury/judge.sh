@@ -11,11 +11,31 @@ time_limit_seconds=1
 memory_limit_mib=256
 
 # The sources a judge compiles for the project header `header` (a path from
-# the source root $root): the .cpp beside it, and for the host layer's
-# interface, which has a form per host, the POSIX one, since judges run
+# the source root $root): the .cpp beside it, and for the host layers'
+# interfaces, which have a form per host, the POSIX one, since judges run
 # POSIX.
 judge_units() {
   local header=$1
   [ ! -f "$root/${header%.h}.cpp" ] || echo "${header%.h}.cpp"
   [ "$header" != host/host.h ] || echo host/posix.cpp
+  [ "$header" != host/jury.h ] || echo host/posix_jury.cpp
+}
+
+# The Windows forms of the same, for a single source file that a judge may
+# compile for Windows too (jury/one_file).
+windows_units() {
+  case $1 in
+    host/host.h) echo host/win32.cpp ;;
+    host/jury.h) echo host/win32_jury.cpp ;;
+  esac
+}
+
+# The host whose form the source `unit` is ("posix" or "windows"), or
+# nothing for a source that every host compiles.
+form_host() {
+  case $1 in
+    host/posix.cpp | host/posix_errors.cpp | host/posix_jury.cpp | jury/adapters/stop.cpp | jury/adapters/stream.cpp)
+      echo posix ;;
+    host/win32.cpp | host/win32_jury.cpp) echo windows ;;
+  esac
 }

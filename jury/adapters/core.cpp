@@ -1,15 +1,11 @@
 #include "jury/adapters/core.h"
 
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
 #include "checker/verdict.h"
-#include "host/posix.h"
 #include "jury/adapters/gate.h"
 #include "jury/adapters/stop.h"
 #include "jury/adapters/stream.h"
@@ -119,17 +115,6 @@ bool WriteAll(int fd, const char* bytes, size_t count) {
     done += static_cast<size_t>(put);
   }
   return true;
-}
-
-void SetUpEntry() {
-  // First: a stop signal from here on ends a judgement, and never with the
-  // core file of its default action.
-  WatchStops();
-  const rlimit no_core = {0, 0};
-  setrlimit(RLIMIT_CORE, &no_core);
-  umask(0);
-  host_posix::SetSignal(SIGPIPE, SIG_IGN);
-  host_posix::SetSignal(SIGXFSZ, SIG_IGN);
 }
 
 Judgement Judge(const char* input_path, const char* answer_path, int output_fd) {

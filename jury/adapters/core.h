@@ -18,7 +18,7 @@ namespace jury {
 // it creates with exactly the modes it gives them, whatever the umask; and a
 // write to a pipe with no reader, or past the host's file-size limit,
 // refused like any other write instead of ending the process, so that every
-// failure is reported.
+// failure is reported. Host-specific: host/posix_jury.cpp, host/win32_jury.cpp.
 void SetUpEntry();
 
 // Judges the contestant output read from `output_fd`, as far as the gate

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "host/jury.h"
+
 namespace jury {
 
 namespace {
@@ -107,7 +109,7 @@ Judgement Stopped(int signal) {
   Append(m, "the judgement was stopped by signal ");
   AppendNumber(m, static_cast<uint64_t>(signal));
   Append(m, " (");
-  Append(m, strsignal(signal));
+  Append(m, SignalName(signal));
   Append(m, ")");
   return j;
 }

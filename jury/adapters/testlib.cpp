@@ -21,13 +21,13 @@
 // line of standard error is the text the contestant sees. A judge error, or
 // a score that cannot be written, ends with a nonzero exit status, which
 // CMS reports as such.
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "host/jury.h"
 #include "jury/adapters/core.h"
 #include "jury/adapters/testlib_result.h"
 
@@ -124,7 +124,7 @@ void WriteResult(const jury::Judgement& judgement, const char* path, bool xml) {
   char text[jury::kResultRoom];
   const size_t length = jury::ResultText(protocol.outcome, message, xml, text);
   // Never through a link: the entry writes no file but the one named.
-  const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0644);
+  const int fd = jury::CreateOutputFile(path);
   bool written = fd >= 0 && jury::WriteAll(fd, text, length);
   int error = errno;
   if (fd >= 0 && close(fd) != 0 && written) {

@@ -1,0 +1,19 @@
+// What the jury's entries ask of the host beyond reading their files and
+// watching for stops (jury/adapters/stream.h, jury/adapters/stop.h) and
+// their set-up (jury::SetUpEntry, jury/adapters/core.h). One form per host:
+// host/posix_jury.cpp, which the entries are built with, and
+// host/win32_jury.cpp, which also gives the Windows forms of the streams,
+// the stops and the set-up, for the one-file checker that a judge may build
+// with MinGW-w64 (jury/one_file).
+#pragma once
+
+namespace jury {
+
+// Creates the file `path` to write, or cuts it to length 0, never through a
+// link where the host has them: its descriptor, or -1 with errno set.
+int CreateOutputFile(const char* path);
+
+// The host's name for the signal `signal`.
+const char* SignalName(int signal);
+
+}  // namespace jury

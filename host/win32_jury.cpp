@@ -1,0 +1,108 @@
+// The Windows form of what the jury's entries ask of the host: their
+// set-up (jury/adapters/core.h), the streams they read
+// (jury/adapters/stream.h), the stops (jury/adapters/stop.h) and the rest
+// (host/jury.h), over the C run-time's descriptors. The entries are built
+// for POSIX hosts; this form is for the one-file checker that a judge
+// compiles with MinGW-w64 (jury/one_file).
+//
+// A Windows judge ends a run it gives up on by ending the process, which
+// leaves nothing to catch: no stop ever comes, and a read waits in the read.
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <sys/stat.h>
+
+#include "host/jury.h"
+#include "jury/adapters/core.h"
+#include "jury/adapters/gate.h"
+#include "jury/adapters/stop.h"
+#include "jury/adapters/stream.h"
+
+namespace jury {
+
+namespace {
+
+// A read as large as the POSIX form's, so that a huge output takes as few
+// reads; the run-time reads at most INT_MAX bytes at once.
+constexpr size_t kPieceRoom = size_t{128} * 1024;
+
+// Not on the stack, which a judge may keep small.
+uint8_t piece[kPieceRoom];
+
+}  // namespace
+
+void SetUpEntry() {
+  // A fault ends the entry at once, with no dialog box for nobody to close.
+  SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
+}
+
+void WatchStops() {}
+
+int StopSignal() { return 0; }
+
+bool WaitReadable(int) { return true; }
+
+bool OpenStream(const char* path, Stream* stream) {
+  // Binary: the bytes as they are, no CR LF turned into LF, no end at
+  // Ctrl-Z.
+  stream->fd = _open(path, _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+  stream->waits_first = false;
+  return stream->fd >= 0;
+}
+
+Stream StreamOf(int fd) {
+  _setmode(fd, _O_BINARY);
+  return Stream{fd, false};
+}
+
+ssize_t ReadPiece(const Stream& stream, uint8_t* bytes, size_t room) {
+  const unsigned count = room < INT_MAX ? static_cast<unsigned>(room) : unsigned{INT_MAX};
+  return _read(stream.fd, bytes, count);
+}
+
+bool ReadUpTo(const Stream& stream, uint8_t* bytes, size_t room, size_t* length) {
+  *length = 0;
+  while (*length < room) {
+    const ssize_t got = ReadPiece(stream, bytes + *length, room - *length);
+    if (got < 0) return false;
+    if (got == 0) break;
+    *length += static_cast<size_t>(got);
+  }
+  return true;
+}
+
+bool PassGate(const Stream& stream, Gate& gate) {
+  while (gate.state == GateState::kReading) {
+    const ssize_t got = ReadPiece(stream, piece, sizeof piece);
+    if (got < 0) return false;
+    if (got == 0) {
+      GateEnd(gate);
+    } else {
+      GateFeed(gate, piece, static_cast<size_t>(got));
+    }
+  }
+  return true;
+}
+
+int CreateOutputFile(const char* path) {
+  // Text mode, as a testlib checker writes its result file on Windows.
+  return _open(path, _O_WRONLY | _O_CREAT | _O_TRUNC | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+}
+
+const char* SignalName(int signal) {
+  switch (signal) {
+    case SIGINT:
+      return "Interrupt";
+    case SIGTERM:
+      return "Terminated";
+    case SIGBREAK:
+      return "Break";
+  }
+  return "Unknown signal";
+}
+
+}  // namespace jury
