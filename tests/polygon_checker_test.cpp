@@ -1,9 +1,11 @@
-// The Polygon package's checker, one source file compiled as a judge compiles
-// it (plainly, and with CMS defined as CMS's loader compiles it), against the
-// built testlib and CMS entries it is made from: on every test input, output
-// and jury answer below, the same exit status and the same bytes on both
-// streams. The cases reach every verdict of both protocols, so the two
-// cannot agree by both failing to run.
+// The Polygon package's checker, one source file compiled as judges compile
+// it (plainly; with CMS defined, as CMS's loader compiles it; with EJUDGE
+// defined, as ejudge builds a testlib checker; in each C++ standard from
+// C++11, with GCC and Clang), against the built testlib, CMS and ejudge
+// entries it is made from: on every test input, output and jury answer
+// below, the same exit status and the same bytes on both streams. The cases
+// reach every verdict of each protocol, so the two cannot agree by both
+// failing to run.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -94,11 +96,20 @@ struct Pair {
   const char* built;     // the entry as the project builds it
   const char* one_file;  // check.cpp as a judge compiles it
   Calling calling;
+  const char* statuses[4];  // of its verdicts, as "status standard-output"
 };
 
 const Pair kPairs[] = {
-    {"testlib", TESTLIB_CHECKER_PATH, POLYGON_CHECK_PATH, Calling::kTestlib},
-    {"CMS", CMS_CHECKER_PATH, POLYGON_CHECK_CMS_PATH, Calling::kCms},
+    {"testlib", TESTLIB_CHECKER_PATH, POLYGON_CHECK_PATH, Calling::kTestlib, {"0 ", "1 ", "2 ", "3 "}},
+    {"CMS", CMS_CHECKER_PATH, POLYGON_CHECK_CMS_PATH, Calling::kCms, {"0 1.0\n", "0 0.0\n", "0 0.0\n", "1 "}},
+    {"ejudge", EJUDGE_CHECKER_PATH, POLYGON_CHECK_EJUDGE_PATH, Calling::kTestlib, {"0 ", "5 ", "4 ", "6 "}},
+    {"C++11", TESTLIB_CHECKER_PATH, POLYGON_CHECK_CXX11_PATH, Calling::kTestlib, {"0 ", "1 ", "2 ", "3 "}},
+    {"C++14", TESTLIB_CHECKER_PATH, POLYGON_CHECK_CXX14_PATH, Calling::kTestlib, {"0 ", "1 ", "2 ", "3 "}},
+    {"C++20", TESTLIB_CHECKER_PATH, POLYGON_CHECK_CXX20_PATH, Calling::kTestlib, {"0 ", "1 ", "2 ", "3 "}},
+    {"C++23", TESTLIB_CHECKER_PATH, POLYGON_CHECK_CXX23_PATH, Calling::kTestlib, {"0 ", "1 ", "2 ", "3 "}},
+    {"Clang C++11", TESTLIB_CHECKER_PATH, POLYGON_CHECK_CLANG_CXX11_PATH, Calling::kTestlib, {"0 ", "1 ", "2 ", "3 "}},
+    {"Clang C++17", TESTLIB_CHECKER_PATH, POLYGON_CHECK_CLANG_CXX17_PATH, Calling::kTestlib, {"0 ", "1 ", "2 ", "3 "}},
+    {"Clang C++23", TESTLIB_CHECKER_PATH, POLYGON_CHECK_CLANG_CXX23_PATH, Calling::kTestlib, {"0 ", "1 ", "2 ", "3 "}},
 };
 
 // Runs `program` on the case's files as its system calls it, with a TMPDIR
@@ -142,10 +153,7 @@ TEST(PolygonChecker, JudgesAsTheBuiltEntries) {
         outcomes.insert(std::to_string(built.status) + " " + built.out);
       }
     }
-    const std::set<std::string> every = pair.calling == Calling::kTestlib
-                                            ? std::set<std::string>{"0 ", "1 ", "2 ", "3 "}
-                                            : std::set<std::string>{"0 1.0\n", "0 0.0\n", "1 "};
-    for (const std::string& outcome : every) {
+    for (const std::string outcome : pair.statuses) {
       EXPECT_EQ(outcomes.count(outcome), 1u) << pair.name << ": no case ends with status and output " << outcome;
     }
   }
