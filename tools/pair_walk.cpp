@@ -10,6 +10,7 @@ namespace {
 // The iterative extended Euclidean algorithm on non-negative remainders.
 int64_t InverseModulo(int64_t a, int64_t b) {
   int64_t r0 = b;
+  // NOLINTNEXTLINE(clang-analyzer-core.DivideZero): b >= 1, F(n - 1) for the n >= 3 of PrepareIndex
   int64_t r1 = a % b;
   int64_t s0 = 0;
   int64_t s1 = 1;
