@@ -114,7 +114,7 @@ Protocol ProtocolOf(jury::Outcome outcome) {
 
 // The result file, written whole, as testlib writes it: the message without
 // the outcome's words, which the XML form names.
-void WriteResult(const jury::Judgement& judgement, const char* path, bool xml) {
+[[noreturn]] void WriteResult(const jury::Judgement& judgement, const char* path, bool xml) {
   const Protocol protocol = ProtocolOf(judgement.outcome);
   const char* message = judgement.message;
   const size_t words = sizeof jury::kMalformedWords - 1;
