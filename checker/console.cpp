@@ -2,10 +2,10 @@
 
 #include <csignal>
 
+#include "base/byte_source.h"
+#include "base/digits.h"
 #include "checker/tokens.h"
-#include "task/byte_source.h"
 #include "host/host.h"
-#include "task/task.h"
 
 namespace checker {
 
@@ -58,7 +58,15 @@ int64_t FillFromHandle(void* source, uint8_t* bytes, size_t room, uint8_t* code)
   return got;
 }
 
-task::ByteSource reader{FillFromHandle, &read_handle, read_buffer, kReadBufferSize};
+base::ByteSource reader{FillFromHandle, &read_handle, read_buffer, kReadBufferSize};
+
+int64_t RefuseUnopened(void* /*source*/, uint8_t* /*bytes*/, size_t /*room*/, uint8_t* code) {
+  last_error = *code = host::kDosInvalidHandle;
+  return -1;
+}
+
+// The bytes of a handle that OpenRead did not give.
+base::ByteSource unopened{RefuseUnopened, nullptr, nullptr, 0};
 
 // A write whose result is ignored: a failure report, a notice, the parts of
 // an end that have nowhere left to report a refusal to.
@@ -78,10 +86,10 @@ size_t CStringLength(const char* text) {
 // file is whole.
 void WriteErrorFile(uint8_t e, Location where) {
   char head[] = "0000/0000:0000 0000\r\n";
-  task::PutHexWord(static_cast<uint16_t>(kImageSegment + where.segment), head);
-  task::PutHexWord(where.segment, head + 5);
-  task::PutHexWord(where.offset, head + 10);
-  task::PutHexWord(e, head + 15);
+  base::PutHexWord(static_cast<uint16_t>(kImageSegment + where.segment), head);
+  base::PutHexWord(where.segment, head + 5);
+  base::PutHexWord(where.offset, head + 10);
+  base::PutHexWord(e, head + 15);
   const char tail[] = "\r\n\x1a";
   const host::Piece pieces[] = {
       {head, sizeof head - 1}, {program_path, CStringLength(program_path)}, {tail, sizeof tail - 1}};
@@ -141,7 +149,7 @@ Handle OpenRead(const char* name, size_t length) {
     ReportFailure(kOpOpenRead, "OpenRead : ", text, refusal.code, kAtOpenRead);
   }
   read_handle = opened;
-  reader = task::ByteSource{FillFromHandle, &read_handle, read_buffer, kReadBufferSize};
+  reader = base::ByteSource{FillFromHandle, &read_handle, read_buffer, kReadBufferSize};
   return opened;
 }
 
@@ -154,17 +162,13 @@ void Close(Handle handle) {
   }
 }
 
-// A handle that OpenRead did not give reads as a refused read: the end of
-// the file.
-uint32_t ReadNum32(Handle handle) {
-  if (handle != read_handle) {
-    last_error = host::kDosInvalidHandle;
-    return 0;
-  }
-  return ReadNum32(reader);
+base::ByteSource& Reader(Handle handle) {
+  if (handle == read_handle) return reader;
+  // Made afresh at each call, so that every read of the handle is refused
+  // anew, as a read of a handle not open is.
+  unopened = base::ByteSource{RefuseUnopened, nullptr, nullptr, 0};
+  return unopened;
 }
-
-uint16_t ReadNum16(Handle handle) { return static_cast<uint16_t>(ReadNum32(handle) & 0xFFFFu); }
 
 void WriteText(Handle handle, const char* array, size_t length) {
   WrBin(handle, reinterpret_cast<const uint8_t*>(array), TextLength(array, length));
