@@ -259,7 +259,7 @@ TEST(JuryProtocol, MissingArgumentsOrFilesAreJudgeErrors) {
     int status;
     const char* err;
   } const cases[] = {
-      {KATTIS_CHECKER_PATH, too_few, 1, "usage: run <input> <judge_answer> <feedback_dir> < team_output\n"},
+      {KATTIS_CHECKER_PATH, too_few, 1, "usage: kattis_checker <input> <judge_answer> <feedback_dir> < team_output\n"},
       {TESTLIB_CHECKER_PATH, too_few, 3, "FAIL usage: check <input> <output> <answer>\n"},
       {CMS_CHECKER_PATH, too_few, 1, "usage: checker <input> <correct_output> <contestant_output>\n"},
       {TESTLIB_CHECKER_PATH, missing_testlib, 3,
