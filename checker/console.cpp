@@ -2,10 +2,10 @@
 
 #include <csignal>
 
+#include "base/byte_source.h"
+#include "base/digits.h"
 #include "checker/tokens.h"
-#include "task/byte_source.h"
 #include "host/host.h"
-#include "task/task.h"
 
 namespace checker {
 
@@ -60,8 +60,8 @@ int64_t FillFromHandle(void* source, uint8_t* bytes, size_t room, uint8_t* code)
 
 // The reader of the file open at read_handle, set field by field, as C++11
 // builds no aggregate with member defaults.
-task::ByteSource HandleReader() {
-  task::ByteSource in{};
+base::ByteSource HandleReader() {
+  base::ByteSource in{};
   in.fill = FillFromHandle;
   in.source = &read_handle;
   in.buffer = read_buffer;
@@ -69,7 +69,22 @@ task::ByteSource HandleReader() {
   return in;
 }
 
-task::ByteSource reader = HandleReader();
+base::ByteSource reader = HandleReader();
+
+int64_t RefuseUnopened(void* /*source*/, uint8_t* /*bytes*/, size_t /*room*/, uint8_t* code) {
+  last_error = *code = host::kDosInvalidHandle;
+  return -1;
+}
+
+// The reader of a handle that OpenRead did not give, made afresh at each
+// use (Reader).
+base::ByteSource UnopenedReader() {
+  base::ByteSource in{};
+  in.fill = RefuseUnopened;
+  return in;
+}
+
+base::ByteSource unopened = UnopenedReader();
 
 // A write whose result is ignored: a failure report, a notice, the parts of
 // an end that have nowhere left to report a refusal to.
@@ -89,10 +104,10 @@ size_t CStringLength(const char* text) {
 // file is whole.
 void WriteErrorFile(uint8_t e, Location where) {
   char head[] = "0000/0000:0000 0000\r\n";
-  task::PutHexWord(static_cast<uint16_t>(kImageSegment + where.segment), head);
-  task::PutHexWord(where.segment, head + 5);
-  task::PutHexWord(where.offset, head + 10);
-  task::PutHexWord(e, head + 15);
+  base::PutHexWord(static_cast<uint16_t>(kImageSegment + where.segment), head);
+  base::PutHexWord(where.segment, head + 5);
+  base::PutHexWord(where.offset, head + 10);
+  base::PutHexWord(e, head + 15);
   const char tail[] = "\r\n\x1a";
   const host::Piece pieces[] = {
       {head, sizeof head - 1}, {program_path, CStringLength(program_path)}, {tail, sizeof tail - 1}};
@@ -165,17 +180,13 @@ void Close(Handle handle) {
   }
 }
 
-// A handle that OpenRead did not give reads as a refused read: the end of
-// the file.
-uint32_t ReadNum32(Handle handle) {
-  if (handle != read_handle) {
-    last_error = host::kDosInvalidHandle;
-    return 0;
-  }
-  return ReadNum32(reader);
+base::ByteSource& Reader(Handle handle) {
+  if (handle == read_handle) return reader;
+  // Made afresh at each call, so that every read of the handle is refused
+  // anew, as a read of a handle not open is.
+  unopened = UnopenedReader();
+  return unopened;
 }
-
-uint16_t ReadNum16(Handle handle) { return static_cast<uint16_t>(ReadNum32(handle) & 0xFFFFu); }
 
 void WriteText(Handle handle, const char* array, size_t length) {
   WrBin(handle, reinterpret_cast<const uint8_t*>(array), TextLength(array, length));

@@ -1,5 +1,5 @@
-// The checker's file and console layer: files opened by name and read as
-// numbers separated by white space (checker/tokens.h), verdict lines on
+// The checker's file and console layer: files opened by name and handed to
+// the number reader as bytes (checker/tokens.h), verdict lines on
 // standard output, and the one way every failure ends the program (a report,
 // the diagnostic file "ERRORINF.$$$", a notice on standard error and the exit
 // status).
@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/byte_source.h"
 #include "host/host.h"
 #include "task/task.h"
 
@@ -42,8 +43,10 @@ Handle OpenRead(const char* name, size_t length);
 // A refusal ends the program with status 160.
 void Close(Handle handle);
 
-uint32_t ReadNum32(Handle handle);
-uint16_t ReadNum16(Handle handle);
+// The bytes of the file OpenRead gave as `handle`, for the number reader
+// (checker/tokens.h). Any other handle reads as a refused read: the end of
+// the file.
+base::ByteSource& Reader(Handle handle);
 
 // Writes the text of `array` up to its first NUL as one write request.
 void WriteText(Handle handle, const char* array, size_t length);

@@ -4,6 +4,7 @@
 
 #include "checker/console.h"
 #include "checker/count.h"
+#include "checker/tokens.h"
 #include "checker/verdict.h"
 #include "task/task.h"
 
@@ -27,7 +28,7 @@ void PrintVerdict(Verdict verdict) {
 // process releases it.
 struct AnswerFile {
   Handle handle;
-  uint32_t Next() const { return ReadNum32(handle); }
+  uint32_t Next() const { return ReadNum32(Reader(handle)); }
   void PairInRange() const { Close(handle); }
 };
 
@@ -38,8 +39,8 @@ void RunChecker(const char* program_path) {
   SetUpFloatingPoint();
 
   const Handle task_file = OpenRead(task::kCheckerTaskName, sizeof task::kCheckerTaskName);
-  const uint16_t n = ReadNum16(task_file);
-  const uint32_t m = ReadNum32(task_file);
+  const uint16_t n = ReadNum16(Reader(task_file));
+  const uint32_t m = ReadNum32(Reader(task_file));
   Close(task_file);
 
   // Worked out before the answer file is opened: a count that traps ends

@@ -1,6 +1,6 @@
 #include "checker/tokens.h"
 
-#include "task/task.h"
+#include "base/digits.h"
 
 namespace checker {
 
@@ -21,15 +21,15 @@ size_t Append(char (&line)[kReportLimit], size_t length, const char* text) {
 
 }  // namespace
 
-Token ReadToken(task::ByteSource& in) {
+Token ReadToken(base::ByteSource& in) {
   Token token{};
   uint8_t c = 0;
-  bool got = task::SkipSeparators(in, kSeparators, &c);
-  while (got && !task::IsSeparator(c, kSeparators)) {
+  bool got = base::SkipSeparators(in, kSeparators, &c);
+  while (got && !base::IsSeparator(c, kSeparators)) {
     ++in.next;
     token.chars[token.length++] = c;
     if (token.length == kTokenLimit) return token;
-    got = task::PeekByte(in, &c);
+    got = base::PeekByte(in, &c);
   }
   if (got) ++in.next;  // the separator that ends the token
   return token;
@@ -47,9 +47,9 @@ uint32_t ParseNum(const Token& token) {
   return value;
 }
 
-uint32_t ReadNum32(task::ByteSource& in) { return ParseNum(ReadToken(in)); }
+uint32_t ReadNum32(base::ByteSource& in) { return ParseNum(ReadToken(in)); }
 
-uint16_t ReadNum16(task::ByteSource& in) { return static_cast<uint16_t>(ReadNum32(in) & 0xFFFFu); }
+uint16_t ReadNum16(base::ByteSource& in) { return static_cast<uint16_t>(ReadNum32(in) & 0xFFFFu); }
 
 size_t TextLength(const char* array, size_t length) {
   size_t count = 0;
@@ -59,7 +59,7 @@ size_t TextLength(const char* array, size_t length) {
 
 size_t FormatReport(const char* text, const char* name, uint8_t code, char (&line)[kReportLimit]) {
   char digits[4] = {};
-  task::PutDecimal(code, digits);
+  base::PutDecimal(code, digits);
   size_t length = Append(line, 0, text);
   length = Append(line, length, name);
   length = Append(line, length, ". Dos Error Code ");

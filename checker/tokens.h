@@ -5,13 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "task/byte_source.h"
+#include "base/byte_source.h"
 
 namespace checker {
 
 // The checker's separators: TAB, LF, CR, SUB (26) and space; every other
 // byte is a token character.
-inline constexpr task::Separators kSeparators = task::Separators::kWhiteSpace;
+inline constexpr base::Separators kSeparators = base::Separators::kWhiteSpace;
 
 inline constexpr size_t kTokenLimit = 80;
 
@@ -24,7 +24,7 @@ struct Token {
 // most 80 of them. The separator that ends the run is consumed with it; after
 // 80 characters nothing more is read. The end of the file and a refused read
 // end a token as a separator would.
-Token ReadToken(task::ByteSource& in);
+Token ReadToken(base::ByteSource& in);
 
 // The decimal value of a token, wrapping modulo 2^32: a leading sign is
 // skipped; the characters "0" to "F" are digits ("0" to "9" worth 0 to 9, the
@@ -32,9 +32,9 @@ Token ReadToken(task::ByteSource& in);
 // character, a NUL included, ends the number.
 uint32_t ParseNum(const Token& token);
 
-uint32_t ReadNum32(task::ByteSource& in);
+uint32_t ReadNum32(base::ByteSource& in);
 // The low 16 bits of the number.
-uint16_t ReadNum16(task::ByteSource& in);
+uint16_t ReadNum16(base::ByteSource& in);
 
 // The characters of `array` before its first NUL, or all `length` of them.
 size_t TextLength(const char* array, size_t length);

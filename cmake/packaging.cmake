@@ -1,7 +1,8 @@
 # What `cmake --install` lays out and the release archives CPack makes of it:
 # the programs under bin/, on POSIX hosts their manual pages under
-# share/man/man1/, and under share/doc/korvale/ the README, both licences and
-# the example task. Archives are named korvale-VERSION-SYSTEM-PROCESSOR after
+# share/man/man1/, and under share/doc/korvale/ the programs' reference
+# (doc/programs.md, which says what the installed programs do; the README
+# is about the source tree), both licences and the example task. Archives are named korvale-VERSION-SYSTEM-PROCESSOR after
 # the target, not the build host, so a cross build names its own:
 # Linux-x86_64, Linux-aarch64, win64. How each archive is made the same bytes
 # on every build is in cmake/cpack_generator.cmake.
@@ -19,7 +20,7 @@ if(TARGET generator)
 endif()
 install(TARGETS ${korvale_installed} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-install(FILES README.md LICENSE LICENSE-CC-BY-SA-4.0 DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES doc/programs.md LICENSE LICENSE-CC-BY-SA-4.0 DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES example/korvale.in DESTINATION ${CMAKE_INSTALL_DOCDIR}/example)
 
 # Manual pages where there is a man to read them. The jury's programs share
@@ -46,19 +47,20 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "solver and checker of a contest task on a
 set(CPACK_PACKAGE_DESCRIPTION [=[
 A sequence of positive integers follows the rule a[i] = a[i-1] + a[i-2].
 Given an index N and a value M, the task asks how many pairs (a[1], a[2])
-make a[N] equal to M, and which pair has the smallest a[1].
+make a[N] equal to M, and for one such pair when there is any.
 
 The solver reads the task file korvale.in and writes the answer file
-korvale.out; the checker works the true count out on its own and prints its
-verdict. Both are console programs with the files, bytes, messages and exit
-statuses of their 16-bit DOS originals, linked statically.
+korvale.out: the count and the pair with the smallest a[1]. The checker
+works the true count out on its own, takes any right pair, and prints its
+verdict. Both are console programs, linked statically, that report failures
+by DOS error codes and exit statuses, the same on every host.
 
 The package also holds the jury's programs: the output validators for
 Kattis and DOMjudge, testlib-based systems and CMS, the test generator and
 the input validator. Everything is installed under /opt/korvale.
 ]=])
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
-set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
+set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/doc/programs.md)
 set(CPACK_STRIP_FILES ON)
 # Read by CPack's scripts: the tree that holds the licences, the changelog
 # and the commit whose time the archives carry.

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "checker/tokens.h"
-#include "task/byte_source.h"
+#include "base/byte_source.h"
 #include "fuzz/source.h"
 
 namespace {
@@ -24,7 +24,7 @@ namespace {
 using fuzz::Require;
 
 // The bytes a reader has consumed.
-size_t Consumed(const memory::Source& source, const task::ByteSource& in) {
+size_t Consumed(const memory::Source& source, const base::ByteSource& in) {
   return source.at - (in.filled - in.next);
 }
 
@@ -41,20 +41,20 @@ bool IsDecimal(const checker::Token& token) {
 std::vector<uint32_t> ReadTokens(const uint8_t* data, size_t size, bool fails_at_end) {
   memory::Source source = fuzz::Over(data, size, size, fails_at_end);
   fuzz::Buffer buffer(1u << 16);
-  task::ByteSource in{fuzz::Fill, &source, buffer.data(), buffer.size()};
+  base::ByteSource in{fuzz::Fill, &source, buffer.data(), buffer.size()};
   std::vector<uint32_t> values;
   for (size_t at = 0;;) {
     const checker::Token token = checker::ReadToken(in);
     Require(token.length <= checker::kTokenLimit);
 
     size_t start = at;
-    while (start < size && task::IsSeparator(data[start], checker::kSeparators)) ++start;
+    while (start < size && base::IsSeparator(data[start], checker::kSeparators)) ++start;
     if (start == size) {
       Require(token.length == 0 && Consumed(source, in) == size);
       break;
     }
     size_t stop = start;
-    while (stop < size && !task::IsSeparator(data[stop], checker::kSeparators) && stop - start < checker::kTokenLimit) {
+    while (stop < size && !base::IsSeparator(data[stop], checker::kSeparators) && stop - start < checker::kTokenLimit) {
       ++stop;
     }
     Require(token.length == stop - start && std::memcmp(token.chars, data + start, token.length) == 0);
@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   memory::Source source = fuzz::Over(data, size, chunk, fails_at_end);
   fuzz::Buffer buffer(capacity);
-  task::ByteSource in{fuzz::Fill, &source, buffer.data(), buffer.size()};
+  base::ByteSource in{fuzz::Fill, &source, buffer.data(), buffer.size()};
   for (size_t i = 0; i < values.size(); ++i) {
     if (i % 2 == 0) {
       Require(checker::ReadNum32(in) == values[i]);

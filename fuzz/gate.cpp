@@ -17,7 +17,7 @@
 #include "checker/tokens.h"
 #include "fuzz/source.h"
 #include "jury/adapters/gate.h"
-#include "task/byte_source.h"
+#include "base/byte_source.h"
 
 namespace {
 
@@ -132,7 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   memory::Source source = fuzz::Over(data, size, 7, false);
   fuzz::Buffer buffer(64);
-  task::ByteSource in{fuzz::Fill, &source, buffer.data(), buffer.size()};
+  base::ByteSource in{fuzz::Fill, &source, buffer.data(), buffer.size()};
   Require(checker::ReadNum32(in) == a.count);
   if (a.count != 0) Require(checker::ReadNum32(in) == a.first && checker::ReadNum32(in) == a.second);
   Require(checker::ReadNum32(in) == 0);

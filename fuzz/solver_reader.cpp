@@ -14,7 +14,7 @@
 
 #include "fuzz/source.h"
 #include "solver/scan.h"
-#include "task/byte_source.h"
+#include "base/byte_source.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ struct Read {
 std::vector<Read> ReadAll(const uint8_t* data, size_t size, size_t capacity, size_t chunk) {
   memory::Source source = fuzz::Over(data, size, chunk, false);
   fuzz::Buffer buffer(capacity);
-  task::ByteSource in{fuzz::Fill, &source, buffer.data(), capacity};
+  base::ByteSource in{fuzz::Fill, &source, buffer.data(), capacity};
   std::vector<Read> reads;
   size_t at = 0;
   for (;;) {

@@ -1,6 +1,6 @@
 #include "host/replace.h"
 
-#include "task/task.h"
+#include "base/digits.h"
 
 namespace host {
 
@@ -8,7 +8,7 @@ size_t FreshName(const char* entry, uint32_t process, unsigned attempt, char (&n
   size_t length = 0;
   for (; length < kFreshStemLimit && entry[length] != '\0'; ++length) name[length] = entry[length];
   name[length++] = '.';
-  length += task::PutDecimal(process, name + length);
+  length += base::PutDecimal(process, name + length);
   name[length++] = '.';
   name[length++] = static_cast<char>('0' + attempt);
   name[length] = '\0';

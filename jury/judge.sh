@@ -6,6 +6,10 @@
 # package test compile with them.
 judge_cxx_flags=(-O2 -std=gnu++17 -static)
 
+# Compiles as a judge does. The compiler is the one CXX names, g++ if none,
+# as for every compile a script starts; the tests hand it the build's.
+judge_cxx() { "${CXX:-g++}" "${judge_cxx_flags[@]}" "$@"; }
+
 # The task's limits, written into each package in the form its system reads.
 time_limit_seconds=1
 memory_limit_mib=256

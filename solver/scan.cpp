@@ -1,14 +1,14 @@
 #include "solver/scan.h"
 
-#include "task/byte_source.h"
-#include "task/task.h"
+#include "base/byte_source.h"
+#include "base/digits.h"
 
 namespace solver {
 
 namespace {
 
-using task::kCtrlZ;
-using task::kSpace;
+using base::kCtrlZ;
+using base::kSpace;
 
 // Before each decimal digit the value so far must be below 2^28 (its top
 // four bits clear): then value * 10 + 9 stays within 32 bits. The test
@@ -67,9 +67,9 @@ bool ParseNumber(const uint8_t* token, size_t length, int32_t* value) {
   return true;
 }
 
-int32_t ScanNumber(task::ByteSource& in, int16_t* code) {
+int32_t ScanNumber(base::ByteSource& in, int16_t* code) {
   uint8_t byte = 0;
-  bool got = task::SkipSeparators(in, task::Separators::kControlAndSpace, &byte);
+  bool got = base::SkipSeparators(in, base::Separators::kControlAndSpace, &byte);
   if ((!got && in.refusal == 0) || (got && byte == kCtrlZ)) return 0;
 
   uint8_t token[kTokenLimit];
@@ -77,7 +77,7 @@ int32_t ScanNumber(task::ByteSource& in, int16_t* code) {
   while (got && byte > kSpace && length < kTokenLimit) {
     token[length++] = byte;
     ++in.next;
-    if (length < kTokenLimit) got = task::PeekByte(in, &byte);
+    if (length < kTokenLimit) got = base::PeekByte(in, &byte);
   }
   if (!got && in.refusal != 0) {
     *code = in.refusal;
@@ -96,7 +96,7 @@ size_t FormatNumber(int64_t value, char (&text)[20]) {
   size_t length = 0;
   if (value < 0) text[length++] = '-';
   // A sign and at most 19 digits: no int64_t magnitude exceeds 2^63.
-  return length + task::PutDecimal(magnitude, text + length);
+  return length + base::PutDecimal(magnitude, text + length);
 }
 
 }  // namespace solver

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "task/byte_source.h"
+#include "base/byte_source.h"
 
 namespace solver {
 
@@ -26,7 +26,7 @@ bool ParseNumber(const uint8_t* token, size_t length, int32_t* value);
 // takes a token of at most 32 bytes above 32. Sets *code to 106 for a token
 // that is no number, or to the DOS code of a refused read; leaves it alone
 // otherwise. Gives 0 whenever it sets a code.
-int32_t ScanNumber(task::ByteSource& in, int16_t* code);
+int32_t ScanNumber(base::ByteSource& in, int16_t* code);
 
 // Writes the decimal digits of `value`, with "-" in front of a negative one,
 // into `text`; returns how many bytes it wrote.

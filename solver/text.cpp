@@ -3,9 +3,9 @@
 #include <csignal>
 #include <cstddef>
 
-#include "task/byte_source.h"
+#include "base/byte_source.h"
+#include "base/digits.h"
 #include "host/host.h"
-#include "task/task.h"
 
 namespace solver {
 
@@ -43,7 +43,7 @@ int64_t FillFromHandle(void* /*source*/, uint8_t* bytes, size_t room, uint8_t* c
   return got;
 }
 
-task::ByteSource input{FillFromHandle, nullptr, input_buffer, kInputBufferSize};
+base::ByteSource input{FillFromHandle, nullptr, input_buffer, kInputBufferSize};
 
 void Store(int16_t code) { pending_io_error = code; }
 
@@ -77,7 +77,7 @@ void CloseInputHandle() {
   host::Refusal refusal;
   if (!host::Close(input_handle, &refusal)) Store(refusal.code);
   input_handle = host::kNoHandle;
-  input = task::ByteSource{FillFromHandle, nullptr, input_buffer, kInputBufferSize};
+  input = base::ByteSource{FillFromHandle, nullptr, input_buffer, kInputBufferSize};
 }
 
 void CloseOutputHandle() {
@@ -100,8 +100,8 @@ void CloseOutputHandle() {
     line[14] = static_cast<char>('0' + status / 100);
     line[15] = static_cast<char>('0' + status / 10 % 10);
     line[16] = static_cast<char>('0' + status % 10);
-    task::PutHexWord(where.segment, line + 21);
-    task::PutHexWord(where.offset, line + 26);
+    base::PutHexWord(where.segment, line + 21);
+    base::PutHexWord(where.offset, line + 26);
     // The message is the last thing the program does; a refused write has
     // nowhere left to be reported.
     host::Refusal ignored;

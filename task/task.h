@@ -3,7 +3,6 @@
 // coefficient identity a[N] = F(N-2) * a[1] + F(N-1) * a[2].
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 namespace task {
@@ -26,24 +25,6 @@ constexpr uint64_t TermAfter(uint32_t steps, uint64_t a, uint64_t b) {
 
 // F(k) with F(0) = 0, F(1) = 1; exact for k <= 93, the last that fits 64 bits.
 constexpr uint64_t Fib(uint32_t k) { return TermAfter(k, 0, 1); }
-
-// Writes the decimal digits of `value`, no leading zeros (a single 0 for
-// zero), at `at`, which has room for them (20 at the most); returns how many.
-inline size_t PutDecimal(uint64_t value, char* at) {
-  char reversed[20];
-  size_t count = 0;
-  do {
-    reversed[count++] = static_cast<char>('0' + value % 10u);
-    value /= 10u;
-  } while (value != 0);
-  for (size_t i = 0; i < count; ++i) at[i] = reversed[count - 1 - i];
-  return count;
-}
-
-// Writes `word` as four upper-case hexadecimal digits at `at`.
-inline void PutHexWord(uint16_t word, char* at) {
-  for (unsigned i = 0; i < 4; ++i) at[i] = "0123456789ABCDEF"[(static_cast<unsigned>(word) >> (12 - 4 * i)) & 0xFu];
-}
 
 // A failure point's fixed place, as both programs show it in their failure
 // messages: two 16-bit words, a segment and an offset.

@@ -10,7 +10,7 @@
 
 #include "checker/console.h"
 #include "checker/tokens.h"
-#include "task/byte_source.h"
+#include "base/byte_source.h"
 #include "tests/judge.h"
 #include "tests/memory_source.h"
 
@@ -60,7 +60,7 @@ TEST(ReadNum, TokensAndTheirValues) {
     for (const size_t chunk : {size_t{1}, size_t{3}, size_t{4096}}) {
       memory::Source source = memory::Over(c.bytes, chunk, c.fail_at);
       uint8_t buffer[64];
-      task::ByteSource in{memory::Fill, &source, buffer, sizeof buffer};
+      base::ByteSource in{memory::Fill, &source, buffer, sizeof buffer};
       for (size_t i = 0; i < c.values.size(); ++i) {
         const uint32_t value = c.width == 16 ? checker::ReadNum16(in) : checker::ReadNum32(in);
         EXPECT_EQ(value, c.values[i]) << "read " << i << " of \"" << c.bytes << "\" chunk " << chunk;
@@ -72,13 +72,13 @@ TEST(ReadNum, TokensAndTheirValues) {
 TEST(ReadToken, SeparatorsAreExactlyTheFiveBytes) {
   for (unsigned byte = 0; byte < 256; ++byte) {
     const bool separator = byte == 9 || byte == 10 || byte == 13 || byte == 26 || byte == 32;
-    EXPECT_EQ(task::IsSeparator(static_cast<uint8_t>(byte), checker::kSeparators), separator) << byte;
+    EXPECT_EQ(base::IsSeparator(static_cast<uint8_t>(byte), checker::kSeparators), separator) << byte;
     // Joined between two digits, a separator splits them, any other byte
     // goes into one token with them.
     const std::string bytes = "1"s + static_cast<char>(byte) + "2";
     memory::Source source = memory::Over(bytes, 4096);
     uint8_t buffer[8];
-    task::ByteSource in{memory::Fill, &source, buffer, sizeof buffer};
+    base::ByteSource in{memory::Fill, &source, buffer, sizeof buffer};
     EXPECT_EQ(checker::ReadToken(in).length, separator ? 1u : 3u) << byte;
   }
 }

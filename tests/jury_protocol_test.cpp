@@ -276,7 +276,8 @@ TEST(JuryProtocol, TheCallAndAContestantOutputThatIsNotThere) {
     const char* out;
     std::string err;
   } const cases[] = {
-      {KATTIS_CHECKER_PATH, too_few, 1, "", "usage: run <input> <judge_answer> <feedback_dir> < team_output\n"},
+      {KATTIS_CHECKER_PATH, too_few, 1, "",
+       "usage: kattis_checker <input> <judge_answer> <feedback_dir> < team_output\n"},
       {TESTLIB_CHECKER_PATH, too_few, 3, "", testlib_usage},
       {TESTLIB_CHECKER_PATH, too_many, 3, "", testlib_usage},
       {TESTLIB_CHECKER_PATH, not_appes, 3, "", testlib_usage},

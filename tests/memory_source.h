@@ -30,7 +30,7 @@ inline Source Over(const std::string& bytes, size_t chunk, size_t fail_at = kNev
   return Source{reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), chunk, fail_at};
 }
 
-// The fill callback of a task::ByteSource over a Source.
+// The fill callback of a base::ByteSource over a Source.
 inline int64_t Fill(void* opaque, uint8_t* out, size_t room, uint8_t* code) {
   auto* source = static_cast<Source*>(opaque);
   ++source->fills;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "solver/scan.h"
-#include "task/byte_source.h"
+#include "base/byte_source.h"
 #include "tests/memory_source.h"
 
 namespace {
@@ -20,7 +20,7 @@ struct Read {
 std::vector<Read> ReadAll(const std::string& bytes, int count, size_t chunk, size_t capacity = 64) {
   memory::Source source = memory::Over(bytes, chunk);
   std::vector<uint8_t> buffer(capacity);
-  task::ByteSource in{memory::Fill, &source, buffer.data(), capacity};
+  base::ByteSource in{memory::Fill, &source, buffer.data(), capacity};
   std::vector<Read> reads;
   for (int i = 0; i < count; ++i) {
     int16_t code = 0;
@@ -127,7 +127,7 @@ TEST(ReadNumber, TokensAreCutAfter32Bytes) {
   const std::string bytes = std::string(31, '0') + "7 5";
   memory::Source source = memory::Over(bytes, 32);
   uint8_t buffer[64];
-  task::ByteSource in{memory::Fill, &source, buffer, sizeof buffer};
+  base::ByteSource in{memory::Fill, &source, buffer, sizeof buffer};
   int16_t code = 0;
   EXPECT_EQ(solver::ScanNumber(in, &code), 7);
   EXPECT_EQ(code, 0);

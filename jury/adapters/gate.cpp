@@ -1,13 +1,13 @@
 #include "jury/adapters/gate.h"
 
-#include "task/byte_source.h"
+#include "base/byte_source.h"
 #include "task/task.h"
 
 namespace jury {
 
 namespace {
 
-constexpr task::Separators kSeparators = task::Separators::kStrictWhiteSpace;
+constexpr base::Separators kSeparators = base::Separators::kStrictWhiteSpace;
 
 struct TokenRule {
   const char* name;
@@ -81,7 +81,7 @@ size_t GateFeed(Gate& gate, const uint8_t* bytes, size_t count) {
   size_t i = 0;
   while (i < count && gate.state == GateState::kReading) {
     if (gate.held == 0) {
-      i += task::CountSeparators(bytes + i, count - i, kSeparators);
+      i += base::CountSeparators(bytes + i, count - i, kSeparators);
       if (i == count) break;
       if (gate.finished == Expected(gate)) {
         // A token beyond the answer decides at its first character: an
@@ -95,7 +95,7 @@ size_t GateFeed(Gate& gate, const uint8_t* bytes, size_t count) {
         return i + 1;
       }
     }
-    for (; i < count && !task::IsSeparator(bytes[i], kSeparators); ++i) {
+    for (; i < count && !base::IsSeparator(bytes[i], kSeparators); ++i) {
       if (gate.held == kShownRoom) {
         TakeToken(gate, true);
         return i + 1;

@@ -76,8 +76,9 @@ bool WriteFeedback(const char* feedback_dir, const char* message) {
 int main(int argc, char** argv) {
   jury::SetUpEntry();
   if (argc < 4) {
-    FinishKattis({jury::Outcome::kJudgeError, "usage: run <input> <judge_answer> <feedback_dir> < team_output"},
-                 nullptr);
+    FinishKattis(
+        {jury::Outcome::kJudgeError, "usage: kattis_checker <input> <judge_answer> <feedback_dir> < team_output"},
+        nullptr);
   }
   // With standard input closed, the next file opened would take its place
   // and be judged as the team output.

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "task/task.h"
+#include "base/digits.h"
 
 namespace jury {
 
@@ -18,7 +18,7 @@ void Append(Message& m, const char* text) { Append(m, text, std::strlen(text)); 
 
 void AppendNumber(Message& m, uint64_t value) {
   char digits[20];
-  const size_t count = task::PutDecimal(value, digits);
+  const size_t count = base::PutDecimal(value, digits);
   Append(m, digits, count);
 }
 

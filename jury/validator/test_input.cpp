@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/digits.h"
 #include "task/task.h"
 
 namespace jury {
@@ -39,10 +40,10 @@ bool Refuse(TestInputScan& s, const char* first, const char* second = "") {
 bool RefuseRange(TestInputScan& s, const TestInputField& field) {
   char range[sizeof " is not between 4294967295 and 4294967295"] = " is not between ";
   size_t length = std::strlen(range);
-  length += task::PutDecimal(field.lowest, range + length);
+  length += base::PutDecimal(field.lowest, range + length);
   std::memcpy(range + length, " and ", 5);
   length += 5;
-  length += task::PutDecimal(field.highest, range + length);
+  length += base::PutDecimal(field.highest, range + length);
   range[length] = '\0';
   return Refuse(s, field.name, range);
 }

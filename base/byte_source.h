@@ -1,14 +1,14 @@
-// The buffered byte source both programs read their files through: a buffer
-// filled by a callback, a look at the next byte, and the scan that skips a
-// run of separators a whole block at a time, which the jury's output gate
-// runs too. What counts as a separator is each reader's own rule; the tokens
-// after them are each reader's own too.
+// The buffered byte source the readers of files take their bytes from: a
+// buffer filled by a callback, a look at the next byte, and the scan that
+// skips a run of separators a whole block at a time. The separator sets are
+// named by their bytes; each reader picks its set, and reads its own tokens
+// after them.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-namespace task {
+namespace base {
 
 // Fills up to `room` bytes at `bytes`: their count, 0 at the end of the
 // file, or -1 when the read was refused, with its DOS error code in *code.
@@ -30,7 +30,7 @@ struct ByteSource {
 // call.
 bool PeekByte(ByteSource& in, uint8_t* byte);
 
-// The bytes the separator rules name.
+// The bytes the separator sets name.
 inline constexpr uint8_t kTab = 9;
 inline constexpr uint8_t kLineFeed = 10;
 inline constexpr uint8_t kCarriageReturn = 13;
@@ -38,9 +38,9 @@ inline constexpr uint8_t kCtrlZ = 26;
 inline constexpr uint8_t kSpace = 32;
 
 enum class Separators {
-  kControlAndSpace,  // the solver's: every byte from 0 to 32 but 26
-  kWhiteSpace,       // the checker's: TAB, LF, CR, 26 and space
-  kStrictWhiteSpace  // the jury's output gate's: TAB, LF, CR and space
+  kControlAndSpace,  // every byte from 0 to 32 but 26
+  kWhiteSpace,       // TAB, LF, CR, 26 and space
+  kStrictWhiteSpace  // TAB, LF, CR and space
 };
 
 bool IsSeparator(uint8_t byte, Separators rule);
@@ -64,4 +64,4 @@ size_t CountSeparatorsWith(ScanCopy copy, const uint8_t* bytes, size_t length, S
 // the byte after them as PeekByte does.
 bool SkipSeparators(ByteSource& in, Separators rule, uint8_t* byte);
 
-}  // namespace task
+}  // namespace base

@@ -1,10 +1,10 @@
-#include "task/byte_source.h"
+#include "base/byte_source.h"
 
 #if defined(__x86_64__)
 #include <cpuid.h>
 #endif
 
-namespace task {
+namespace base {
 
 bool PeekByte(ByteSource& in, uint8_t* byte) {
   if (in.next == in.filled) {
@@ -219,4 +219,4 @@ bool SkipSeparators(ByteSource& in, Separators rule, uint8_t* byte) {
   return got;
 }
 
-}  // namespace task
+}  // namespace base

@@ -1,19 +1,21 @@
-// What both programs share: the byte source and its separator scan, and the
-// hexadecimal words of the failure locations.
+// The ground layer: the byte source and its separator scan, and numbers as
+// decimal text and hexadecimal words.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "base/byte_source.h"
+#include "base/digits.h"
 #include "host/host.h"
-#include "task/byte_source.h"
-#include "task/task.h"
 #include "tests/memory_source.h"
 
 namespace {
 
 using namespace std::string_literals;
-using task::Separators;
+using base::Separators;
 
 // CountSeparators, and every copy of the scan this processor runs.
 TEST(CountSeparators, RunsStopAtTheirFirstOtherByteWhereverItFalls) {
@@ -24,7 +26,7 @@ TEST(CountSeparators, RunsStopAtTheirFirstOtherByteWhereverItFalls) {
   };
   // A block of one separator, then others: the scan's test against the
   // first byte gives way to the rule's.
-  const std::string spaces_then_line_ends = std::string(task::kScanBlock + 5, ' ') + "\r\n";
+  const std::string spaces_then_line_ends = std::string(base::kScanBlock + 5, ' ') + "\r\n";
   const Case cases[] = {
       {Separators::kControlAndSpace, " ", {26, 33, '7', 0x80, 0xFF, -1}},
       {Separators::kControlAndSpace, "\t", {26, 33, -1}},
@@ -42,9 +44,9 @@ TEST(CountSeparators, RunsStopAtTheirFirstOtherByteWhereverItFalls) {
       {Separators::kStrictWhiteSpace, spaces_then_line_ends, {26, 33, -1}},
       {Separators::kControlAndSpace, spaces_then_line_ends, {26, 33, -1}},
   };
-  std::vector<task::ScanCopy> copies;
-  for (const task::ScanCopy copy : {task::ScanCopy::kPlain, task::ScanCopy::kAvx2, task::ScanCopy::kAvx512}) {
-    if (task::CanRun(copy)) copies.push_back(copy);
+  std::vector<base::ScanCopy> copies;
+  for (const base::ScanCopy copy : {base::ScanCopy::kPlain, base::ScanCopy::kAvx2, base::ScanCopy::kAvx512}) {
+    if (base::CanRun(copy)) copies.push_back(copy);
   }
   // Runs of every short length and of the lengths around whole blocks,
   // which are tested at once. Separators lie past the end too: counting them
@@ -52,7 +54,7 @@ TEST(CountSeparators, RunsStopAtTheirFirstOtherByteWhereverItFalls) {
   std::vector<size_t> runs;
   for (size_t run = 0; run <= 300; ++run) runs.push_back(run);
   for (size_t blocks = 1; blocks <= 3; ++blocks) {
-    for (size_t run = blocks * task::kScanBlock - 3; run <= blocks * task::kScanBlock + 3; ++run) runs.push_back(run);
+    for (size_t run = blocks * base::kScanBlock - 3; run <= blocks * base::kScanBlock + 3; ++run) runs.push_back(run);
   }
   for (const Case& c : cases) {
     for (const size_t run : runs) {
@@ -64,10 +66,10 @@ TEST(CountSeparators, RunsStopAtTheirFirstOtherByteWhereverItFalls) {
         const size_t length = bytes.size();
         bytes += c.pattern + c.pattern + c.pattern + c.pattern + c.pattern;
         const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
-        ASSERT_EQ(task::CountSeparators(data, length, c.rule), run)
+        ASSERT_EQ(base::CountSeparators(data, length, c.rule), run)
             << "rule " << static_cast<int>(c.rule) << " run " << run << " stop " << stop;
-        for (const task::ScanCopy copy : copies) {
-          ASSERT_EQ(task::CountSeparatorsWith(copy, data, length, c.rule), run)
+        for (const base::ScanCopy copy : copies) {
+          ASSERT_EQ(base::CountSeparatorsWith(copy, data, length, c.rule), run)
               << "copy " << static_cast<int>(copy) << " rule " << static_cast<int>(c.rule) << " run " << run
               << " stop " << stop;
         }
@@ -79,11 +81,11 @@ TEST(CountSeparators, RunsStopAtTheirFirstOtherByteWhereverItFalls) {
 TEST(IsSeparator, EachRuleHasItsOwnBytes) {
   for (unsigned byte = 0; byte < 256; ++byte) {
     const auto b = static_cast<uint8_t>(byte);
-    EXPECT_EQ(task::IsSeparator(b, Separators::kControlAndSpace), byte <= 32 && byte != 26) << byte;
-    EXPECT_EQ(task::IsSeparator(b, Separators::kWhiteSpace),
+    EXPECT_EQ(base::IsSeparator(b, Separators::kControlAndSpace), byte <= 32 && byte != 26) << byte;
+    EXPECT_EQ(base::IsSeparator(b, Separators::kWhiteSpace),
               byte == 9 || byte == 10 || byte == 13 || byte == 26 || byte == 32)
         << byte;
-    EXPECT_EQ(task::IsSeparator(b, Separators::kStrictWhiteSpace), byte == 9 || byte == 10 || byte == 13 || byte == 32)
+    EXPECT_EQ(base::IsSeparator(b, Separators::kStrictWhiteSpace), byte == 9 || byte == 10 || byte == 13 || byte == 32)
         << byte;
   }
 }
@@ -92,23 +94,33 @@ TEST(ByteSource, ARefusedReadEndsTheBytesForGoodWithItsCode) {
   const std::string bytes = "  7";
   memory::Source source = memory::Over(bytes, 2, bytes.size());
   uint8_t buffer[8];
-  task::ByteSource in{memory::Fill, &source, buffer, sizeof buffer};
+  base::ByteSource in{memory::Fill, &source, buffer, sizeof buffer};
   uint8_t byte = 0;
-  ASSERT_TRUE(task::SkipSeparators(in, Separators::kWhiteSpace, &byte));
+  ASSERT_TRUE(base::SkipSeparators(in, Separators::kWhiteSpace, &byte));
   EXPECT_EQ(byte, '7');
   ++in.next;
-  EXPECT_FALSE(task::PeekByte(in, &byte));
+  EXPECT_FALSE(base::PeekByte(in, &byte));
   EXPECT_EQ(in.refusal, host::kDosReadFault);
   const int fills = source.fills;
-  EXPECT_FALSE(task::SkipSeparators(in, Separators::kWhiteSpace, &byte));
+  EXPECT_FALSE(base::SkipSeparators(in, Separators::kWhiteSpace, &byte));
   EXPECT_EQ(source.fills, fills) << "no read after the refusal";
+}
+
+TEST(PutDecimal, DigitsWithNoLeadingZeros) {
+  const std::pair<uint64_t, const char*> cases[] = {
+      {0, "0"}, {7, "7"}, {10, "10"}, {1000, "1000"}, {2147483647, "2147483647"}, {UINT64_MAX, "18446744073709551615"}};
+  for (const auto& c : cases) {
+    char text[20];
+    const size_t length = base::PutDecimal(c.first, text);
+    EXPECT_EQ(std::string(text, length), c.second);
+  }
 }
 
 TEST(PutHexWord, FourUpperCaseDigits) {
   const std::pair<uint16_t, const char*> cases[] = {{0, "0000"}, {0x019C, "019C"}, {0xE1E, "0E1E"}, {0xFFFF, "FFFF"}};
   for (const auto& c : cases) {
     char text[4];
-    task::PutHexWord(c.first, text);
+    base::PutHexWord(c.first, text);
     EXPECT_EQ(std::string(text, 4), c.second);
   }
 }
