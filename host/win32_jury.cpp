@@ -1,7 +1,7 @@
 // The Windows form of what the jury's entries ask of the host: their
-// set-up (jury/adapters/core.h), the streams they read
-// (jury/adapters/stream.h), the stops (jury/adapters/stop.h) and the rest
-// (host/jury.h), over the C run-time's descriptors. The entries are built
+// set-up (jury/adapters/core.h), the opening and reading of the streams
+// they read (jury/adapters/stream.h), the stops (jury/adapters/stop.h) and
+// the rest (host/jury.h), over the C run-time's descriptors. The entries are built
 // for POSIX hosts; this form is for the one-file checker that a judge
 // compiles with MinGW-w64 (jury/one_file).
 //
@@ -18,22 +18,10 @@
 
 #include "host/jury.h"
 #include "jury/adapters/core.h"
-#include "jury/adapters/gate.h"
 #include "jury/adapters/stop.h"
 #include "jury/adapters/stream.h"
 
 namespace jury {
-
-namespace {
-
-// A read as large as the POSIX form's, so that a huge output takes as few
-// reads; the run-time reads at most INT_MAX bytes at once.
-constexpr size_t kPieceRoom = size_t{128} * 1024;
-
-// Not on the stack, which a judge may keep small.
-uint8_t piece[kPieceRoom];
-
-}  // namespace
 
 void SetUpEntry() {
   // A fault ends the entry at once, with no dialog box for nobody to close.
@@ -62,30 +50,6 @@ Stream StreamOf(int fd) {
 ssize_t ReadPiece(const Stream& stream, uint8_t* bytes, size_t room) {
   const unsigned count = room < INT_MAX ? static_cast<unsigned>(room) : unsigned{INT_MAX};
   return _read(stream.fd, bytes, count);
-}
-
-bool ReadUpTo(const Stream& stream, uint8_t* bytes, size_t room, size_t* length) {
-  *length = 0;
-  while (*length < room) {
-    const ssize_t got = ReadPiece(stream, bytes + *length, room - *length);
-    if (got < 0) return false;
-    if (got == 0) break;
-    *length += static_cast<size_t>(got);
-  }
-  return true;
-}
-
-bool PassGate(const Stream& stream, Gate& gate) {
-  while (gate.state == GateState::kReading) {
-    const ssize_t got = ReadPiece(stream, piece, sizeof piece);
-    if (got < 0) return false;
-    if (got == 0) {
-      GateEnd(gate);
-    } else {
-      GateFeed(gate, piece, static_cast<size_t>(got));
-    }
-  }
-  return true;
 }
 
 int CreateOutputFile(const char* path) {

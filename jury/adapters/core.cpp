@@ -19,6 +19,9 @@ constexpr char kTestInput[] = "the test input";
 constexpr char kJuryAnswer[] = "the jury's answer";
 constexpr char kOutput[] = "the contestant output";
 
+// A read as large as `cat` makes, so that a huge output takes as few reads.
+constexpr size_t kPieceRoom = size_t{128} * 1024;
+
 // The judge error of a read of `file` that failed: a stop, or the error.
 Judgement ReadFailed(const char* file) {
   const int error = errno;
@@ -102,6 +105,31 @@ Judgement Judged(const char* input_path, const char* answer_path, const Output& 
 }
 
 }  // namespace
+
+bool ReadUpTo(const Stream& stream, uint8_t* bytes, size_t room, size_t* length) {
+  *length = 0;
+  while (*length < room) {
+    const ssize_t got = ReadPiece(stream, bytes + *length, room - *length);
+    if (got < 0) return false;
+    if (got == 0) break;
+    *length += static_cast<size_t>(got);
+  }
+  return true;
+}
+
+bool PassGate(const Stream& stream, Gate& gate) {
+  alignas(4096) uint8_t piece[kPieceRoom];
+  while (gate.state == GateState::kReading) {
+    const ssize_t got = ReadPiece(stream, piece, sizeof piece);
+    if (got < 0) return false;
+    if (got == 0) {
+      GateEnd(gate);
+    } else {
+      GateFeed(gate, piece, static_cast<size_t>(got));
+    }
+  }
+  return true;
+}
 
 bool WriteAll(int fd, const char* bytes, size_t count) {
   size_t done = 0;

@@ -10,13 +10,6 @@
 
 namespace jury {
 
-namespace {
-
-// A read as large as `cat` makes, so that a huge output takes as few reads.
-constexpr size_t kPieceRoom = size_t{128} * 1024;
-
-}  // namespace
-
 bool OpenStream(const char* path, Stream* stream) {
   // Non-blocking: an open of a FIFO does not wait for its writer, and a
   // read finds the end of one that has none. Every read that would wait
@@ -41,31 +34,6 @@ ssize_t ReadPiece(const Stream& stream, uint8_t* bytes, size_t room) {
     if (errno == EINTR) continue;
     if (errno != EAGAIN || !WaitReadable(stream.fd)) return -1;
   }
-}
-
-bool ReadUpTo(const Stream& stream, uint8_t* bytes, size_t room, size_t* length) {
-  *length = 0;
-  while (*length < room) {
-    const ssize_t got = ReadPiece(stream, bytes + *length, room - *length);
-    if (got < 0) return false;
-    if (got == 0) break;
-    *length += static_cast<size_t>(got);
-  }
-  return true;
-}
-
-bool PassGate(const Stream& stream, Gate& gate) {
-  alignas(4096) uint8_t piece[kPieceRoom];
-  while (gate.state == GateState::kReading) {
-    const ssize_t got = ReadPiece(stream, piece, sizeof piece);
-    if (got < 0) return false;
-    if (got == 0) {
-      GateEnd(gate);
-    } else {
-      GateFeed(gate, piece, static_cast<size_t>(got));
-    }
-  }
-  return true;
 }
 
 }  // namespace jury

@@ -30,6 +30,10 @@ Stream StreamOf(int fd);
 // file, -1 when the read failed (errno set) or a stop signal came.
 ssize_t ReadPiece(const Stream& stream, uint8_t* bytes, size_t room);
 
+// The reads above have a form per host (jury/adapters/stream.cpp for POSIX,
+// host/win32_jury.cpp); the two below, over them, are the same on every
+// host (jury/adapters/core.cpp).
+
 // Reads the stream into `bytes` until its end or until the `room` bytes are
 // full, in *length; false as ReadPiece fails.
 bool ReadUpTo(const Stream& stream, uint8_t* bytes, size_t room, size_t* length);

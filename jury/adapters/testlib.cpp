@@ -68,23 +68,22 @@ constexpr int kScoreFailed = 1;
 
 constexpr char kUsage[] = "usage: check <input> <output> <answer> [<result> [-appes]]";
 
+// The exit statuses of the four outcomes.
+struct Codes {
+  int ok;
+  int wrong_answer;
+  int presentation_error;
+  int fail;
+};
+
 #if defined(EJUDGE)
-constexpr int kOk = 0;
-constexpr int kWrongAnswer = 5;
-constexpr int kPresentationError = 4;
-constexpr int kFail = 6;
+constexpr Codes kCodes = {0, 5, 4, 6};
 constexpr bool kResultIgnored = true;
 #elif defined(CONTESTER)
-constexpr int kOk = 0xAC;
-constexpr int kWrongAnswer = 0xAB;
-constexpr int kPresentationError = 0xAA;
-constexpr int kFail = 0xA3;
+constexpr Codes kCodes = {0xAC, 0xAB, 0xAA, 0xA3};
 constexpr bool kResultIgnored = false;
 #else
-constexpr int kOk = 0;
-constexpr int kWrongAnswer = 1;
-constexpr int kPresentationError = 2;
-constexpr int kFail = 3;
+constexpr Codes kCodes = {0, 1, 2, 3};
 constexpr bool kResultIgnored = false;
 #endif
 
@@ -97,16 +96,16 @@ struct Protocol {
 Protocol ProtocolOf(jury::Outcome outcome) {
   switch (outcome) {
     case jury::Outcome::kPassed:
-      return {"ok ", kOk, jury::TestlibOutcome::kOk};
+      return {"ok ", kCodes.ok, jury::TestlibOutcome::kOk};
     case jury::Outcome::kRejected:
-      return {"wrong answer ", kWrongAnswer, jury::TestlibOutcome::kWrongAnswer};
+      return {"wrong answer ", kCodes.wrong_answer, jury::TestlibOutcome::kWrongAnswer};
     case jury::Outcome::kMalformed:
       // The gate's message begins with testlib's words.
-      return {"", kPresentationError, jury::TestlibOutcome::kPresentationError};
+      return {"", kCodes.presentation_error, jury::TestlibOutcome::kPresentationError};
     case jury::Outcome::kJudgeError:
       break;
   }
-  return {"FAIL ", kFail, jury::TestlibOutcome::kFail};
+  return {"FAIL ", kCodes.fail, jury::TestlibOutcome::kFail};
 }
 
 [[noreturn]] void FinishProtocol(const jury::Judgement& judgement, const char* result_path = nullptr,
