@@ -261,13 +261,19 @@ TEST(JuryProtocol, TheCallAndAContestantOutputThatIsNotThere) {
   const char* const too_few[] = {input.c_str(), nullptr};
   const char* const too_many[] = {input.c_str(), output.c_str(), jury.c_str(), result.c_str(), "-appes", "x", nullptr};
   const char* const not_appes[] = {input.c_str(), output.c_str(), jury.c_str(), result.c_str(), "-xml", nullptr};
+  // The test's set and group, which a system may name anywhere.
+  const char* const grouped[] = {"--testset", "tests", input.c_str(), output.c_str(), "--group", "1", jury.c_str(),
+                                 nullptr};
+  const char* const no_group[] = {input.c_str(), output.c_str(), jury.c_str(), "--group", nullptr};
+  const char* const no_testset[] = {"--testset", "", input.c_str(), output.c_str(), jury.c_str(), nullptr};
   const char* const missing_testlib[] = {input.c_str(), missing.c_str(), jury.c_str(), nullptr};
   const char* const missing_cms[] = {input.c_str(), jury.c_str(), missing.c_str(), nullptr};
   const char* const directory_testlib[] = {input.c_str(), directory.c_str(), jury.c_str(), nullptr};
   // With the jury's answer missing too, the jury's fault shows.
   const char* const both_missing[] = {input.c_str(), missing.c_str(), missing.c_str(), nullptr};
   const std::string not_found = "wrong output format Output file not found: \"" + missing + "\"\n";
-  const std::string testlib_usage = "FAIL usage: check <input> <output> <answer> [<result> [-appes]]\n";
+  const std::string testlib_usage =
+      "FAIL usage: check [--testset <name>] [--group <name>] <input> <output> <answer> [<result> [-appes]]\n";
 
   struct {
     const char* program;
@@ -282,6 +288,9 @@ TEST(JuryProtocol, TheCallAndAContestantOutputThatIsNotThere) {
       {TESTLIB_CHECKER_PATH, too_many, 3, "", testlib_usage},
       {TESTLIB_CHECKER_PATH, not_appes, 3, "", testlib_usage},
       {EJUDGE_CHECKER_PATH, too_many, 6, "", testlib_usage},
+      {TESTLIB_CHECKER_PATH, grouped, 0, "", "ok Test passed\n"},
+      {TESTLIB_CHECKER_PATH, no_group, 3, "", testlib_usage},
+      {TESTLIB_CHECKER_PATH, no_testset, 3, "", testlib_usage},
       {CMS_CHECKER_PATH, too_few, 1, "", "usage: checker <input> <correct_output> <contestant_output>\n"},
       {TESTLIB_CHECKER_PATH, missing_testlib, 2, "", not_found},
       {EJUDGE_CHECKER_PATH, missing_testlib, 4, "", not_found},

@@ -1,5 +1,5 @@
 // The checker for testlib-based systems (Polygon, Codeforces, ejudge):
-//   check <input> <output> <answer> [<result> [-appes]]
+//   check [--testset <name>] [--group <name>] <input> <output> <answer> [<result> [-appes]]
 // Exit status 0: the checker passed the contestant's output; 1: it rejected
 // it; 2: the output does not have the form of an answer, or there is no
 // output to read; 3: a judge error (a test input or an answer at fault, a
@@ -66,7 +66,8 @@ constexpr int kScoreFailed = 1;
 
 #else
 
-constexpr char kUsage[] = "usage: check <input> <output> <answer> [<result> [-appes]]";
+constexpr char kUsage[] =
+    "usage: check [--testset <name>] [--group <name>] <input> <output> <answer> [<result> [-appes]]";
 
 // The exit statuses of the four outcomes.
 struct Codes {

@@ -57,18 +57,32 @@ bool IsAppes(const char* arg) { return std::strcmp(arg, "-appes") == 0 || std::s
 
 TestlibCall ParseTestlibCall(int argc, const char* const* argv, bool result_ignored) {
   TestlibCall call{false, nullptr, nullptr, nullptr, nullptr, false};
-  if (argc < 4 || argc > 6) return call;
-  call.input = argv[1];
-  call.output = argv[2];
-  call.answer = argv[3];
+  // The arguments by place, past the options that name the test's set and
+  // group, which a system may pass anywhere and a checker takes as given.
+  const char* places[5] = {};
+  int count = 0;
+  for (int i = 1; i < argc; ++i) {
+    const bool testset = std::strcmp(argv[i], "--testset") == 0;
+    if (testset || std::strcmp(argv[i], "--group") == 0) {
+      if (i + 1 == argc || (testset && argv[i + 1][0] == '\0')) return call;
+      ++i;
+      continue;
+    }
+    if (count == 5) return call;
+    places[count++] = argv[i];
+  }
+  if (count < 3) return call;
+  call.input = places[0];
+  call.output = places[1];
+  call.answer = places[2];
   call.valid = true;
-  if (result_ignored || argc == 4) return call;
-  if (argc == 6 && !IsAppes(argv[5])) {
+  if (result_ignored || count == 3) return call;
+  if (count == 5 && !IsAppes(places[4])) {
     call.valid = false;
     return call;
   }
-  call.result = argv[4];
-  call.xml = argc == 6;
+  call.result = places[3];
+  call.xml = count == 5;
   return call;
 }
 

@@ -23,9 +23,10 @@ struct TestlibCall {
   bool xml;            // -appes: the XML form
 };
 
-// The call the `argc` arguments of `argv` make; with `result_ignored` (as
-// a checker for ejudge takes them) a fourth and fifth argument are let
-// pass and no result file is written.
+// The call the `argc` arguments of `argv` make, "--testset <name>" and
+// "--group <name>" left out wherever they stand; with `result_ignored` (as
+// a checker for ejudge takes them) a fourth and fifth argument are let pass
+// and no result file is written.
 TestlibCall ParseTestlibCall(int argc, const char* const* argv, bool result_ignored);
 
 // Room for a result file's text: the XML form of the longest message, each
