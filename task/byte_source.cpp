@@ -2,6 +2,7 @@
 
 #if defined(__x86_64__)
 #include <cpuid.h>
+#include <immintrin.h>
 #endif
 
 namespace task {
@@ -100,51 +101,177 @@ inline __attribute__((always_inline)) size_t SkipRepeated(const uint8_t* bytes, 
   return i;
 }
 
-// Whole blocks from `i` on of the rule's separators, then the bytes of the
-// block that stops the run one by one.
-template <Separators kRule>
-inline __attribute__((always_inline)) size_t SkipByRule(const uint8_t* bytes, size_t i, size_t length) {
-  while (length - i >= kBlock && AllOfRule<kRule>(bytes + i)) i += kBlock;
-  while (i < length && IsSeparator(bytes[i], kRule)) ++i;
-  return i;
-}
+// The plain copy's whole blocks: a run that opens with its first byte
+// repeated is tested against that byte while it lasts, one XOR and one OR a
+// vector, for a run of spaces or of one line end; then against the rule.
+struct PlainBlocks {
+  template <Separators kRule>
+  static size_t Skip(const uint8_t* bytes, size_t length) {
+    size_t i = 0;
+    if (length >= kBlock && IsSeparator(bytes[0], kRule)) i = SkipRepeated(bytes, 0, length, bytes[0]);
+    while (length - i >= kBlock && AllOfRule<kRule>(bytes + i)) i += kBlock;
+    return i;
+  }
+};
 
-// The scan itself, built into each copy below. A run that opens with its
-// first byte repeated is tested against that byte while it lasts: one XOR
-// and one OR a vector, for a run of spaces or of one line end; then against
-// the rule.
-inline __attribute__((always_inline)) size_t Count(const uint8_t* bytes, size_t length, Separators rule) {
+// The scan itself, over each copy's whole blocks: those first, then the
+// bytes of the block that stops the run one by one.
+template <class Blocks>
+size_t Count(const uint8_t* bytes, size_t length, Separators rule) {
   size_t i = 0;
-  if (length >= kBlock && IsSeparator(bytes[0], rule)) i = SkipRepeated(bytes, 0, length, bytes[0]);
   switch (rule) {
     case Separators::kControlAndSpace:
-      return SkipByRule<Separators::kControlAndSpace>(bytes, i, length);
+      i = Blocks::template Skip<Separators::kControlAndSpace>(bytes, length);
+      break;
     case Separators::kWhiteSpace:
-      return SkipByRule<Separators::kWhiteSpace>(bytes, i, length);
+      i = Blocks::template Skip<Separators::kWhiteSpace>(bytes, length);
+      break;
     case Separators::kStrictWhiteSpace:
+      i = Blocks::template Skip<Separators::kStrictWhiteSpace>(bytes, length);
       break;
   }
-  return SkipByRule<Separators::kStrictWhiteSpace>(bytes, i, length);
+  while (i < length && IsSeparator(bytes[i], rule)) ++i;
+  return i;
 }
 
 using Scan = size_t (*)(const uint8_t* bytes, size_t length, Separators rule);
 
-size_t CountPlain(const uint8_t* bytes, size_t length, Separators rule) { return Count(bytes, length, rule); }
+size_t CountPlain(const uint8_t* bytes, size_t length, Separators rule) { return Count<PlainBlocks>(bytes, length, rule); }
 
-// On x86-64, copies for processors with AVX-512 and with AVX2 too: the
-// wider the vectors, the less a long run of separators costs beside its copy
-// into the buffer. The processor is asked which fits only when a run first
-// spans a whole block: the question (CPUID) is dear in a virtual machine,
-// and the few bytes of a judging run's files never need the answer. So no
-// target_clones, whose resolver asks at every start.
+// On x86-64, copies for processors with AVX-512 and with AVX2 too, written
+// with the byte shuffle (PSHUFB), which the plain copy cannot count on: it
+// looks up 16 entries for every byte of a vector at once, so that testing
+// bytes against the whole set of white space costs about what a test
+// against one byte does, and any mix of separators is read as fast as a run
+// of spaces. Each block's bytes that are no separator are ORed together and
+// the result tested once, with no reduction across the vector. The processor
+// is asked which copy fits only when a run first spans a whole block: the
+// question (CPUID) is dear in a virtual machine, and the few bytes of a
+// judging run's files never need the answer. So no target_clones, whose
+// resolver asks at every start.
 #if defined(__x86_64__)
-__attribute__((target("avx512bw"))) size_t CountAvx512(const uint8_t* bytes, size_t length, Separators rule) {
-  return Count(bytes, length, rule);
+
+// The white space as a table of 16 bytes looked up by the low nibble of an
+// index made from each byte: a byte is white space exactly when it equals
+// its entry. The index is the byte itself for TAB, LF, CR and space, whose
+// low nibbles differ; with 26 too, whose low nibble is LF's, it is the
+// rounded-up mean of the byte and 7 (PAVGB), which parts all five: 8, 9,
+// 10, 17 and 20 for 9, 10, 13, 26 and 32. A nibble that no white space has
+// holds 32: a byte equal to it is white space all the same. PSHUFB looks up
+// 0 for an index of 128 or more, which no byte with such an index equals.
+constexpr uint8_t kMeanWith = 7;
+
+constexpr uint8_t IndexOf(uint8_t byte, bool by_mean) {
+  return by_mean ? static_cast<uint8_t>((byte + kMeanWith + 1) / 2) : byte;
 }
 
-__attribute__((target("avx2"))) size_t CountAvx2(const uint8_t* bytes, size_t length, Separators rule) {
-  return Count(bytes, length, rule);
+// PSHUFB looks up within each 16 bytes of a vector, so the table is
+// repeated to the width of the widest.
+constexpr size_t kWidest = 64;
+
+struct Nibbles {
+  uint8_t entry[kWidest];
+};
+
+constexpr uint8_t kWhite[] = {kTab, kLineFeed, kCarriageReturn, kCtrlZ, kSpace};
+
+constexpr Nibbles NibbleTable(Separators rule) {
+  const bool by_mean = rule == Separators::kWhiteSpace;
+  Nibbles t{};
+  for (uint8_t& entry : t.entry) entry = kSpace;
+  for (const uint8_t white : kWhite) {
+    if (white == kCtrlZ && !by_mean) continue;  // 26 only where it counts
+    for (size_t n = IndexOf(white, by_mean) % 16; n < kWidest; n += 16) t.entry[n] = white;
+  }
+  return t;
 }
+
+constexpr Nibbles kWhiteSpaceNibbles = NibbleTable(Separators::kWhiteSpace);
+constexpr Nibbles kStrictWhiteSpaceNibbles = NibbleTable(Separators::kStrictWhiteSpace);
+
+// Two white-space bytes of one nibble would leave one of them out.
+constexpr bool HoldsEach(const Nibbles& t, bool by_mean) {
+  for (const uint8_t white : kWhite) {
+    if (white == kCtrlZ && !by_mean) continue;
+    if (t.entry[IndexOf(white, by_mean) % 16] != white) return false;
+  }
+  return true;
+}
+static_assert(HoldsEach(kWhiteSpaceNibbles, true) && HoldsEach(kStrictWhiteSpaceNibbles, false));
+
+template <Separators kRule>
+constexpr const Nibbles& NibblesOf() {
+  return kRule == Separators::kWhiteSpace ? kWhiteSpaceNibbles : kStrictWhiteSpaceNibbles;
+}
+
+// Per vector, the bits of the bytes that are no separator; for the bytes
+// from 0 to 32 but 26, what a saturated subtraction of 32 leaves, and the
+// 26s apart. They are ORed over the block in two chains side by side, and
+// the result tested once.
+struct Avx512Blocks {
+  template <Separators kRule>
+  __attribute__((target("avx512bw"))) static __m512i Others(__m512i c, __m512i table) {
+    if (kRule == Separators::kControlAndSpace) {
+      const __m512i ctrl_z_at = _mm512_movm_epi8(_mm512_cmpeq_epi8_mask(c, _mm512_set1_epi8(kCtrlZ)));
+      return _mm512_or_si512(_mm512_subs_epu8(c, _mm512_set1_epi8(kSpace)), ctrl_z_at);
+    }
+    const __m512i index = kRule == Separators::kWhiteSpace ? _mm512_avg_epu8(c, _mm512_set1_epi8(kMeanWith)) : c;
+    return _mm512_xor_si512(_mm512_shuffle_epi8(table, index), c);
+  }
+
+  template <Separators kRule>
+  __attribute__((target("avx512bw"))) static size_t Skip(const uint8_t* bytes, size_t length) {
+    const __m512i table = _mm512_loadu_si512(NibblesOf<kRule>().entry);
+    size_t i = 0;
+    for (; length - i >= kBlock; i += kBlock) {
+      __m512i even = _mm512_setzero_si512();
+      __m512i odd = _mm512_setzero_si512();
+      for (size_t j = 0; j < kBlock; j += 128) {
+        even = _mm512_or_si512(even, Others<kRule>(_mm512_loadu_si512(bytes + i + j), table));
+        odd = _mm512_or_si512(odd, Others<kRule>(_mm512_loadu_si512(bytes + i + j + 64), table));
+      }
+      const __m512i others = _mm512_or_si512(even, odd);
+      if (_mm512_test_epi8_mask(others, others) != 0) break;
+    }
+    return i;
+  }
+};
+
+struct Avx2Blocks {
+  template <Separators kRule>
+  __attribute__((target("avx2"))) static __m256i Others(const uint8_t* at, __m256i table) {
+    const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    if (kRule == Separators::kControlAndSpace) {
+      const __m256i ctrl_z_at = _mm256_cmpeq_epi8(c, _mm256_set1_epi8(kCtrlZ));
+      return _mm256_or_si256(_mm256_subs_epu8(c, _mm256_set1_epi8(kSpace)), ctrl_z_at);
+    }
+    const __m256i index = kRule == Separators::kWhiteSpace ? _mm256_avg_epu8(c, _mm256_set1_epi8(kMeanWith)) : c;
+    return _mm256_xor_si256(_mm256_shuffle_epi8(table, index), c);
+  }
+
+  template <Separators kRule>
+  __attribute__((target("avx2"))) static size_t Skip(const uint8_t* bytes, size_t length) {
+    const __m256i table = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(NibblesOf<kRule>().entry));
+    size_t i = 0;
+    for (; length - i >= kBlock; i += kBlock) {
+      __m256i even = _mm256_setzero_si256();
+      __m256i odd = _mm256_setzero_si256();
+      for (size_t j = 0; j < kBlock; j += 64) {
+        even = _mm256_or_si256(even, Others<kRule>(bytes + i + j, table));
+        odd = _mm256_or_si256(odd, Others<kRule>(bytes + i + j + 32, table));
+      }
+      const __m256i others = _mm256_or_si256(even, odd);
+      if (_mm256_testz_si256(others, others) == 0) break;
+    }
+    return i;
+  }
+};
+
+size_t CountAvx512(const uint8_t* bytes, size_t length, Separators rule) {
+  return Count<Avx512Blocks>(bytes, length, rule);
+}
+
+size_t CountAvx2(const uint8_t* bytes, size_t length, Separators rule) { return Count<Avx2Blocks>(bytes, length, rule); }
 
 // Which of the two the processor has, and whether the system saves the
 // registers they use (XCR0: 0x6 for AVX, 0xE6 for AVX-512 too).
