@@ -101,33 +101,37 @@ inline __attribute__((always_inline)) size_t SkipRepeated(const uint8_t* bytes, 
   return i;
 }
 
-// The plain copy's whole blocks: a run that opens with its first byte
-// repeated is tested against that byte while it lasts, one XOR and one OR a
-// vector, for a run of spaces or of one line end; then against the rule.
+// Each copy's whole blocks from `i` on: Repeated, those that are `first`
+// repeated; Skip, those of the rule's separators.
 struct PlainBlocks {
+  static size_t Repeated(const uint8_t* bytes, size_t i, size_t length, uint8_t first) {
+    return SkipRepeated(bytes, i, length, first);
+  }
+
   template <Separators kRule>
-  static size_t Skip(const uint8_t* bytes, size_t length) {
-    size_t i = 0;
-    if (length >= kBlock && IsSeparator(bytes[0], kRule)) i = SkipRepeated(bytes, 0, length, bytes[0]);
+  static size_t Skip(const uint8_t* bytes, size_t i, size_t length) {
     while (length - i >= kBlock && AllOfRule<kRule>(bytes + i)) i += kBlock;
     return i;
   }
 };
 
-// The scan itself, over each copy's whole blocks: those first, then the
-// bytes of the block that stops the run one by one.
+// The scan itself, over each copy's whole blocks, then the bytes of the
+// block that stops the run one by one. A run that opens with its first byte
+// repeated is tested against that byte while it lasts, the cheapest test
+// there is, for a run of spaces or of one line end; then against the rule.
 template <class Blocks>
 size_t Count(const uint8_t* bytes, size_t length, Separators rule) {
   size_t i = 0;
+  if (length >= kBlock && IsSeparator(bytes[0], rule)) i = Blocks::Repeated(bytes, 0, length, bytes[0]);
   switch (rule) {
     case Separators::kControlAndSpace:
-      i = Blocks::template Skip<Separators::kControlAndSpace>(bytes, length);
+      i = Blocks::template Skip<Separators::kControlAndSpace>(bytes, i, length);
       break;
     case Separators::kWhiteSpace:
-      i = Blocks::template Skip<Separators::kWhiteSpace>(bytes, length);
+      i = Blocks::template Skip<Separators::kWhiteSpace>(bytes, i, length);
       break;
     case Separators::kStrictWhiteSpace:
-      i = Blocks::template Skip<Separators::kStrictWhiteSpace>(bytes, length);
+      i = Blocks::template Skip<Separators::kStrictWhiteSpace>(bytes, i, length);
       break;
   }
   while (i < length && IsSeparator(bytes[i], rule)) ++i;
@@ -204,66 +208,97 @@ constexpr const Nibbles& NibblesOf() {
   return kRule == Separators::kWhiteSpace ? kWhiteSpaceNibbles : kStrictWhiteSpaceNibbles;
 }
 
-// Per vector, the bits of the bytes that are no separator; for the bytes
-// from 0 to 32 but 26, what a saturated subtraction of 32 leaves, and the
-// 26s apart. They are ORed over the block in two chains side by side, and
-// the result tested once.
+// What a copy tests whole blocks against: one byte repeated, or a rule.
+enum class Test { kRepeated, kControlAndSpace, kWhiteSpace, kStrictWhiteSpace };
+
+template <Separators kRule>
+constexpr Test TestOf() {
+  if (kRule == Separators::kControlAndSpace) return Test::kControlAndSpace;
+  return kRule == Separators::kWhiteSpace ? Test::kWhiteSpace : Test::kStrictWhiteSpace;
+}
+
+// Per vector, the bits of the bytes that fail the test: for one byte
+// repeated, each byte XOR it (`key`); for the white space, each byte XOR
+// its entry in the table (`key`); for the bytes from 0 to 32 but 26, what a
+// saturated subtraction of 32 leaves, and the 26s apart. They are ORed over
+// the block in two chains side by side, and the result tested once.
 struct Avx512Blocks {
-  template <Separators kRule>
-  __attribute__((target("avx512bw"))) static __m512i Others(__m512i c, __m512i table) {
-    if (kRule == Separators::kControlAndSpace) {
+  template <Test kTest>
+  __attribute__((target("avx512bw"))) static __m512i Fails(const uint8_t* at, __m512i key) {
+    const __m512i c = _mm512_loadu_si512(at);
+    if (kTest == Test::kRepeated) return _mm512_xor_si512(c, key);
+    if (kTest == Test::kControlAndSpace) {
       const __m512i ctrl_z_at = _mm512_movm_epi8(_mm512_cmpeq_epi8_mask(c, _mm512_set1_epi8(kCtrlZ)));
       return _mm512_or_si512(_mm512_subs_epu8(c, _mm512_set1_epi8(kSpace)), ctrl_z_at);
     }
-    const __m512i index = kRule == Separators::kWhiteSpace ? _mm512_avg_epu8(c, _mm512_set1_epi8(kMeanWith)) : c;
-    return _mm512_xor_si512(_mm512_shuffle_epi8(table, index), c);
+    const __m512i index = kTest == Test::kWhiteSpace ? _mm512_avg_epu8(c, _mm512_set1_epi8(kMeanWith)) : c;
+    return _mm512_xor_si512(_mm512_shuffle_epi8(key, index), c);
   }
 
-  template <Separators kRule>
-  __attribute__((target("avx512bw"))) static size_t Skip(const uint8_t* bytes, size_t length) {
-    const __m512i table = _mm512_loadu_si512(NibblesOf<kRule>().entry);
-    size_t i = 0;
+  template <Test kTest>
+  __attribute__((target("avx512bw"))) static size_t Passing(const uint8_t* bytes, size_t i, size_t length,
+                                                           __m512i key) {
     for (; length - i >= kBlock; i += kBlock) {
       __m512i even = _mm512_setzero_si512();
       __m512i odd = _mm512_setzero_si512();
       for (size_t j = 0; j < kBlock; j += 128) {
-        even = _mm512_or_si512(even, Others<kRule>(_mm512_loadu_si512(bytes + i + j), table));
-        odd = _mm512_or_si512(odd, Others<kRule>(_mm512_loadu_si512(bytes + i + j + 64), table));
+        even = _mm512_or_si512(even, Fails<kTest>(bytes + i + j, key));
+        odd = _mm512_or_si512(odd, Fails<kTest>(bytes + i + j + 64, key));
       }
-      const __m512i others = _mm512_or_si512(even, odd);
-      if (_mm512_test_epi8_mask(others, others) != 0) break;
+      const __m512i fails = _mm512_or_si512(even, odd);
+      if (_mm512_test_epi8_mask(fails, fails) != 0) break;
     }
     return i;
+  }
+
+  __attribute__((target("avx512bw"))) static size_t Repeated(const uint8_t* bytes, size_t i, size_t length,
+                                                            uint8_t first) {
+    return Passing<Test::kRepeated>(bytes, i, length, _mm512_set1_epi8(static_cast<char>(first)));
+  }
+
+  template <Separators kRule>
+  __attribute__((target("avx512bw"))) static size_t Skip(const uint8_t* bytes, size_t i, size_t length) {
+    return Passing<TestOf<kRule>()>(bytes, i, length, _mm512_loadu_si512(NibblesOf<kRule>().entry));
   }
 };
 
 struct Avx2Blocks {
-  template <Separators kRule>
-  __attribute__((target("avx2"))) static __m256i Others(const uint8_t* at, __m256i table) {
+  template <Test kTest>
+  __attribute__((target("avx2"))) static __m256i Fails(const uint8_t* at, __m256i key) {
     const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-    if (kRule == Separators::kControlAndSpace) {
+    if (kTest == Test::kRepeated) return _mm256_xor_si256(c, key);
+    if (kTest == Test::kControlAndSpace) {
       const __m256i ctrl_z_at = _mm256_cmpeq_epi8(c, _mm256_set1_epi8(kCtrlZ));
       return _mm256_or_si256(_mm256_subs_epu8(c, _mm256_set1_epi8(kSpace)), ctrl_z_at);
     }
-    const __m256i index = kRule == Separators::kWhiteSpace ? _mm256_avg_epu8(c, _mm256_set1_epi8(kMeanWith)) : c;
-    return _mm256_xor_si256(_mm256_shuffle_epi8(table, index), c);
+    const __m256i index = kTest == Test::kWhiteSpace ? _mm256_avg_epu8(c, _mm256_set1_epi8(kMeanWith)) : c;
+    return _mm256_xor_si256(_mm256_shuffle_epi8(key, index), c);
   }
 
-  template <Separators kRule>
-  __attribute__((target("avx2"))) static size_t Skip(const uint8_t* bytes, size_t length) {
-    const __m256i table = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(NibblesOf<kRule>().entry));
-    size_t i = 0;
+  template <Test kTest>
+  __attribute__((target("avx2"))) static size_t Passing(const uint8_t* bytes, size_t i, size_t length, __m256i key) {
     for (; length - i >= kBlock; i += kBlock) {
       __m256i even = _mm256_setzero_si256();
       __m256i odd = _mm256_setzero_si256();
       for (size_t j = 0; j < kBlock; j += 64) {
-        even = _mm256_or_si256(even, Others<kRule>(bytes + i + j, table));
-        odd = _mm256_or_si256(odd, Others<kRule>(bytes + i + j + 32, table));
+        even = _mm256_or_si256(even, Fails<kTest>(bytes + i + j, key));
+        odd = _mm256_or_si256(odd, Fails<kTest>(bytes + i + j + 32, key));
       }
-      const __m256i others = _mm256_or_si256(even, odd);
-      if (_mm256_testz_si256(others, others) == 0) break;
+      const __m256i fails = _mm256_or_si256(even, odd);
+      if (_mm256_testz_si256(fails, fails) == 0) break;
     }
     return i;
+  }
+
+  __attribute__((target("avx2"))) static size_t Repeated(const uint8_t* bytes, size_t i, size_t length,
+                                                        uint8_t first) {
+    return Passing<Test::kRepeated>(bytes, i, length, _mm256_set1_epi8(static_cast<char>(first)));
+  }
+
+  template <Separators kRule>
+  __attribute__((target("avx2"))) static size_t Skip(const uint8_t* bytes, size_t i, size_t length) {
+    const auto* table = reinterpret_cast<const __m256i*>(NibblesOf<kRule>().entry);
+    return Passing<TestOf<kRule>()>(bytes, i, length, _mm256_loadu_si256(table));
   }
 };
 
