@@ -217,6 +217,9 @@ constexpr Test TestOf() {
   return kRule == Separators::kWhiteSpace ? Test::kWhiteSpace : Test::kStrictWhiteSpace;
 }
 
+// Always inlined, so that no vector is passed between functions: Windows
+// passes one through memory that GCC may not align to its width.
+//
 // Per vector, the bits of the bytes that fail the test: for one byte
 // repeated, each byte XOR it (`key`); for the white space, each byte XOR
 // its entry in the table (`key`); for the bytes from 0 to 32 but 26, what a
@@ -224,7 +227,7 @@ constexpr Test TestOf() {
 // the block in two chains side by side, and the result tested once.
 struct Avx512Blocks {
   template <Test kTest>
-  __attribute__((target("avx512bw"))) static __m512i Fails(const uint8_t* at, __m512i key) {
+  __attribute__((target("avx512bw"), always_inline)) static __m512i Fails(const uint8_t* at, __m512i key) {
     const __m512i c = _mm512_loadu_si512(at);
     if (kTest == Test::kRepeated) return _mm512_xor_si512(c, key);
     if (kTest == Test::kControlAndSpace) {
@@ -236,7 +239,7 @@ struct Avx512Blocks {
   }
 
   template <Test kTest>
-  __attribute__((target("avx512bw"))) static size_t Passing(const uint8_t* bytes, size_t i, size_t length,
+  __attribute__((target("avx512bw"), always_inline)) static size_t Passing(const uint8_t* bytes, size_t i, size_t length,
                                                            __m512i key) {
     for (; length - i >= kBlock; i += kBlock) {
       __m512i even = _mm512_setzero_si512();
@@ -264,7 +267,7 @@ struct Avx512Blocks {
 
 struct Avx2Blocks {
   template <Test kTest>
-  __attribute__((target("avx2"))) static __m256i Fails(const uint8_t* at, __m256i key) {
+  __attribute__((target("avx2"), always_inline)) static __m256i Fails(const uint8_t* at, __m256i key) {
     const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
     if (kTest == Test::kRepeated) return _mm256_xor_si256(c, key);
     if (kTest == Test::kControlAndSpace) {
@@ -276,7 +279,7 @@ struct Avx2Blocks {
   }
 
   template <Test kTest>
-  __attribute__((target("avx2"))) static size_t Passing(const uint8_t* bytes, size_t i, size_t length, __m256i key) {
+  __attribute__((target("avx2"), always_inline)) static size_t Passing(const uint8_t* bytes, size_t i, size_t length, __m256i key) {
     for (; length - i >= kBlock; i += kBlock) {
       __m256i even = _mm256_setzero_si256();
       __m256i odd = _mm256_setzero_si256();
