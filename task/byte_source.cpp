@@ -208,39 +208,30 @@ constexpr const Nibbles& NibblesOf() {
   return kRule == Separators::kWhiteSpace ? kWhiteSpaceNibbles : kStrictWhiteSpaceNibbles;
 }
 
-// What a copy tests whole blocks against: one byte repeated, or a rule.
-enum class Test { kRepeated, kControlAndSpace, kWhiteSpace, kStrictWhiteSpace };
-
-template <Separators kRule>
-constexpr Test TestOf() {
-  if (kRule == Separators::kControlAndSpace) return Test::kControlAndSpace;
-  return kRule == Separators::kWhiteSpace ? Test::kWhiteSpace : Test::kStrictWhiteSpace;
-}
+// What a copy tests whole blocks against by lookup: one byte repeated, or
+// the white space of a rule.
+enum class Test { kRepeated, kWhiteSpace, kStrictWhiteSpace };
 
 // Always inlined, so that no vector is passed between functions: Windows
 // passes one through memory that GCC may not align to its width.
 //
-// Per vector, the bits of the bytes that fail the test: for one byte
-// repeated, each byte XOR it (`key`); for the white space, each byte XOR
-// its entry in the table (`key`); for the bytes from 0 to 32 but 26, what a
-// saturated subtraction of 32 leaves, and the 26s apart. They are ORed over
-// the block in two chains side by side, and the result tested once.
+// Fails: per vector, the bits of the bytes that fail the test, each byte
+// XOR the repeated byte or XOR its entry in the table (`key`). They are ORed
+// over the block in two chains side by side, and the result tested once.
+// The bytes from 0 to 32 but 26 are told apart by the largest byte of the
+// block and the least of each byte XOR 26, again tested once a block.
 struct Avx512Blocks {
   template <Test kTest>
   __attribute__((target("avx512bw"), always_inline)) static __m512i Fails(const uint8_t* at, __m512i key) {
     const __m512i c = _mm512_loadu_si512(at);
     if (kTest == Test::kRepeated) return _mm512_xor_si512(c, key);
-    if (kTest == Test::kControlAndSpace) {
-      const __m512i ctrl_z_at = _mm512_movm_epi8(_mm512_cmpeq_epi8_mask(c, _mm512_set1_epi8(kCtrlZ)));
-      return _mm512_or_si512(_mm512_subs_epu8(c, _mm512_set1_epi8(kSpace)), ctrl_z_at);
-    }
     const __m512i index = kTest == Test::kWhiteSpace ? _mm512_avg_epu8(c, _mm512_set1_epi8(kMeanWith)) : c;
     return _mm512_xor_si512(_mm512_shuffle_epi8(key, index), c);
   }
 
   template <Test kTest>
-  __attribute__((target("avx512bw"), always_inline)) static size_t Passing(const uint8_t* bytes, size_t i, size_t length,
-                                                           __m512i key) {
+  __attribute__((target("avx512bw"), always_inline)) static size_t Passing(const uint8_t* bytes, size_t i,
+                                                                          size_t length, __m512i key) {
     for (; length - i >= kBlock; i += kBlock) {
       __m512i even = _mm512_setzero_si512();
       __m512i odd = _mm512_setzero_si512();
@@ -254,6 +245,25 @@ struct Avx512Blocks {
     return i;
   }
 
+  __attribute__((target("avx512bw"), always_inline)) static size_t ControlAndSpace(const uint8_t* bytes, size_t i,
+                                                                                  size_t length) {
+    const __m512i ctrl_z = _mm512_set1_epi8(kCtrlZ);
+    for (; length - i >= kBlock; i += kBlock) {
+      __m512i highest = _mm512_setzero_si512();
+      __m512i nearest = _mm512_set1_epi8(-1);  // a 0 where the block holds a 26
+#pragma GCC unroll 16
+      for (size_t j = 0; j < kBlock; j += 64) {
+        const __m512i c = _mm512_loadu_si512(bytes + i + j);
+        highest = _mm512_max_epu8(highest, c);
+        nearest = _mm512_min_epu8(nearest, _mm512_xor_si512(c, ctrl_z));
+      }
+      const __mmask64 fails = _mm512_cmpgt_epu8_mask(highest, _mm512_set1_epi8(kSpace)) |
+                              _mm512_cmpeq_epi8_mask(nearest, _mm512_setzero_si512());
+      if (fails != 0) break;
+    }
+    return i;
+  }
+
   __attribute__((target("avx512bw"))) static size_t Repeated(const uint8_t* bytes, size_t i, size_t length,
                                                             uint8_t first) {
     return Passing<Test::kRepeated>(bytes, i, length, _mm512_set1_epi8(static_cast<char>(first)));
@@ -261,7 +271,12 @@ struct Avx512Blocks {
 
   template <Separators kRule>
   __attribute__((target("avx512bw"))) static size_t Skip(const uint8_t* bytes, size_t i, size_t length) {
-    return Passing<TestOf<kRule>()>(bytes, i, length, _mm512_loadu_si512(NibblesOf<kRule>().entry));
+    if constexpr (kRule == Separators::kControlAndSpace) {
+      return ControlAndSpace(bytes, i, length);
+    } else {
+      constexpr Test kTest = kRule == Separators::kWhiteSpace ? Test::kWhiteSpace : Test::kStrictWhiteSpace;
+      return Passing<kTest>(bytes, i, length, _mm512_loadu_si512(NibblesOf<kRule>().entry));
+    }
   }
 };
 
@@ -270,16 +285,13 @@ struct Avx2Blocks {
   __attribute__((target("avx2"), always_inline)) static __m256i Fails(const uint8_t* at, __m256i key) {
     const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
     if (kTest == Test::kRepeated) return _mm256_xor_si256(c, key);
-    if (kTest == Test::kControlAndSpace) {
-      const __m256i ctrl_z_at = _mm256_cmpeq_epi8(c, _mm256_set1_epi8(kCtrlZ));
-      return _mm256_or_si256(_mm256_subs_epu8(c, _mm256_set1_epi8(kSpace)), ctrl_z_at);
-    }
     const __m256i index = kTest == Test::kWhiteSpace ? _mm256_avg_epu8(c, _mm256_set1_epi8(kMeanWith)) : c;
     return _mm256_xor_si256(_mm256_shuffle_epi8(key, index), c);
   }
 
   template <Test kTest>
-  __attribute__((target("avx2"), always_inline)) static size_t Passing(const uint8_t* bytes, size_t i, size_t length, __m256i key) {
+  __attribute__((target("avx2"), always_inline)) static size_t Passing(const uint8_t* bytes, size_t i, size_t length,
+                                                                      __m256i key) {
     for (; length - i >= kBlock; i += kBlock) {
       __m256i even = _mm256_setzero_si256();
       __m256i odd = _mm256_setzero_si256();
@@ -293,6 +305,26 @@ struct Avx2Blocks {
     return i;
   }
 
+  __attribute__((target("avx2"), always_inline)) static size_t ControlAndSpace(const uint8_t* bytes, size_t i,
+                                                                              size_t length) {
+    const __m256i ctrl_z = _mm256_set1_epi8(kCtrlZ);
+    for (; length - i >= kBlock; i += kBlock) {
+      __m256i highest = _mm256_setzero_si256();
+      __m256i nearest = _mm256_set1_epi8(-1);  // a 0 where the block holds a 26
+#pragma GCC unroll 32
+      for (size_t j = 0; j < kBlock; j += 32) {
+        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + i + j));
+        highest = _mm256_max_epu8(highest, c);
+        nearest = _mm256_min_epu8(nearest, _mm256_xor_si256(c, ctrl_z));
+      }
+      // What is left of the largest byte above 32, and the 26s.
+      const __m256i fails = _mm256_or_si256(_mm256_subs_epu8(highest, _mm256_set1_epi8(kSpace)),
+                                            _mm256_cmpeq_epi8(nearest, _mm256_setzero_si256()));
+      if (_mm256_testz_si256(fails, fails) == 0) break;
+    }
+    return i;
+  }
+
   __attribute__((target("avx2"))) static size_t Repeated(const uint8_t* bytes, size_t i, size_t length,
                                                         uint8_t first) {
     return Passing<Test::kRepeated>(bytes, i, length, _mm256_set1_epi8(static_cast<char>(first)));
@@ -300,8 +332,13 @@ struct Avx2Blocks {
 
   template <Separators kRule>
   __attribute__((target("avx2"))) static size_t Skip(const uint8_t* bytes, size_t i, size_t length) {
-    const auto* table = reinterpret_cast<const __m256i*>(NibblesOf<kRule>().entry);
-    return Passing<TestOf<kRule>()>(bytes, i, length, _mm256_loadu_si256(table));
+    if constexpr (kRule == Separators::kControlAndSpace) {
+      return ControlAndSpace(bytes, i, length);
+    } else {
+      constexpr Test kTest = kRule == Separators::kWhiteSpace ? Test::kWhiteSpace : Test::kStrictWhiteSpace;
+      const auto* table = reinterpret_cast<const __m256i*>(NibblesOf<kRule>().entry);
+      return Passing<kTest>(bytes, i, length, _mm256_loadu_si256(table));
+    }
   }
 };
 
