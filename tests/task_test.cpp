@@ -99,7 +99,8 @@ TEST(CountSeparators, EveryCopyTellsEveryByteWhereverItLies) {
   }
   for (const task::ScanCopy copy : {task::ScanCopy::kPlain, task::ScanCopy::kAvx2, task::ScanCopy::kAvx512}) {
     if (!task::CanRun(copy)) continue;
-    for (const Separators rule : {Separators::kControlAndSpace, Separators::kWhiteSpace, Separators::kStrictWhiteSpace}) {
+    for (const Separators rule :
+         {Separators::kControlAndSpace, Separators::kWhiteSpace, Separators::kStrictWhiteSpace}) {
       for (unsigned byte = 0; byte < 256; ++byte) {
         const auto b = static_cast<uint8_t>(byte);
         for (const size_t at : places) {
