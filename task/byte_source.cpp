@@ -95,17 +95,75 @@ inline __attribute__((always_inline)) bool AllOfRule(const uint8_t* block) {
   return AllWhiteSpace<0xFF>(block);
 }
 
-// Each copy's whole blocks from `i` on: Repeated, those that are `first`
-// repeated; Skip, those of the rule's separators.
+// What a copy tests whole blocks against: one byte repeated, or the white
+// space of a rule; the bytes from 0 to 32 but 26 have a test of their own.
+enum class Test { kRepeated, kWhiteSpace, kStrictWhiteSpace };
+
+// The key of a test, as wide as the widest vector: the byte repeated, or
+// the white space as a table of 16 bytes (repeated, since PSHUFB looks up
+// within each 16 bytes of a vector), for the x86-64 copies below, which
+// look up each byte's entry by the low nibble of an index made from it: a
+// byte is white space exactly when it equals its entry. The index is the
+// byte itself for TAB, LF, CR and space, whose low nibbles differ; with 26
+// too, whose low nibble is LF's, it is the rounded-up mean of the byte and 7
+// (PAVGB), which parts all five: 8, 9, 10, 17 and 20 for 9, 10, 13, 26 and
+// 32. A nibble that no white space has holds 32: a byte equal to it is white
+// space all the same. PSHUFB looks up 0 for an index of 128 or more, which
+// no byte with such an index equals. The plain copy needs no table.
+constexpr size_t kWidest = 64;
+
+struct Key {
+  uint8_t bytes[kWidest];
+};
+
+constexpr uint8_t kMeanWith = 7;
+
+constexpr uint8_t IndexOf(uint8_t byte, bool by_mean) {
+  return by_mean ? static_cast<uint8_t>((byte + kMeanWith + 1) / 2) : byte;
+}
+
+constexpr uint8_t kWhite[] = {kTab, kLineFeed, kCarriageReturn, kCtrlZ, kSpace};
+
+constexpr Key NibbleTable(Test test) {
+  const bool by_mean = test == Test::kWhiteSpace;
+  Key t{};
+  for (uint8_t& entry : t.bytes) entry = kSpace;
+  for (const uint8_t white : kWhite) {
+    if (white == kCtrlZ && !by_mean) continue;  // 26 only where it counts
+    for (size_t n = IndexOf(white, by_mean) % 16; n < kWidest; n += 16) t.bytes[n] = white;
+  }
+  return t;
+}
+
+constexpr Key kWhiteSpaceTable = NibbleTable(Test::kWhiteSpace);
+constexpr Key kStrictWhiteSpaceTable = NibbleTable(Test::kStrictWhiteSpace);
+
+// Two white-space bytes of one nibble would leave one of them out.
+constexpr bool HoldsEach(const Key& t, bool by_mean) {
+  for (const uint8_t white : kWhite) {
+    if (white == kCtrlZ && !by_mean) continue;
+    if (t.bytes[IndexOf(white, by_mean) % 16] != white) return false;
+  }
+  return true;
+}
+static_assert(HoldsEach(kWhiteSpaceTable, true) && HoldsEach(kStrictWhiteSpaceTable, false));
+
+// Each copy's whole blocks from `i` on: Passing, those that pass the test
+// with its key; ControlAndSpace, those of bytes from 0 to 32 but 26.
 struct PlainBlocks {
-  static size_t Repeated(const uint8_t* bytes, size_t i, size_t length, uint8_t first) {
-    while (length - i >= kBlock && AllAre(bytes + i, first)) i += kBlock;
+  template <Test kTest>
+  static size_t Passing(const uint8_t* bytes, size_t i, size_t length, const Key& key) {
+    while (length - i >= kBlock) {
+      if (kTest == Test::kRepeated && !AllAre(bytes + i, key.bytes[0])) break;
+      if (kTest == Test::kWhiteSpace && !AllOfRule<Separators::kWhiteSpace>(bytes + i)) break;
+      if (kTest == Test::kStrictWhiteSpace && !AllOfRule<Separators::kStrictWhiteSpace>(bytes + i)) break;
+      i += kBlock;
+    }
     return i;
   }
 
-  template <Separators kRule>
-  static size_t Skip(const uint8_t* bytes, size_t i, size_t length) {
-    while (length - i >= kBlock && AllOfRule<kRule>(bytes + i)) i += kBlock;
+  static size_t ControlAndSpace(const uint8_t* bytes, size_t i, size_t length) {
+    while (length - i >= kBlock && AllOfRule<Separators::kControlAndSpace>(bytes + i)) i += kBlock;
     return i;
   }
 };
@@ -117,16 +175,20 @@ struct PlainBlocks {
 template <class Blocks>
 size_t Count(const uint8_t* bytes, size_t length, Separators rule) {
   size_t i = 0;
-  if (length >= kBlock && IsSeparator(bytes[0], rule)) i = Blocks::Repeated(bytes, 0, length, bytes[0]);
+  if (length >= kBlock && IsSeparator(bytes[0], rule)) {
+    Key repeated{};
+    for (uint8_t& byte : repeated.bytes) byte = bytes[0];
+    i = Blocks::template Passing<Test::kRepeated>(bytes, 0, length, repeated);
+  }
   switch (rule) {
     case Separators::kControlAndSpace:
-      i = Blocks::template Skip<Separators::kControlAndSpace>(bytes, i, length);
+      i = Blocks::ControlAndSpace(bytes, i, length);
       break;
     case Separators::kWhiteSpace:
-      i = Blocks::template Skip<Separators::kWhiteSpace>(bytes, i, length);
+      i = Blocks::template Passing<Test::kWhiteSpace>(bytes, i, length, kWhiteSpaceTable);
       break;
     case Separators::kStrictWhiteSpace:
-      i = Blocks::template Skip<Separators::kStrictWhiteSpace>(bytes, i, length);
+      i = Blocks::template Passing<Test::kStrictWhiteSpace>(bytes, i, length, kStrictWhiteSpaceTable);
       break;
   }
   while (i < length && IsSeparator(bytes[i], rule)) ++i;
@@ -151,71 +213,12 @@ size_t CountPlain(const uint8_t* bytes, size_t length, Separators rule) {
 // answer. So no target_clones, whose resolver asks at every start.
 #if defined(__x86_64__)
 
-// The white space as a table of 16 bytes looked up by the low nibble of an
-// index made from each byte: a byte is white space exactly when it equals
-// its entry. The index is the byte itself for TAB, LF, CR and space, whose
-// low nibbles differ; with 26 too, whose low nibble is LF's, it is the
-// rounded-up mean of the byte and 7 (PAVGB), which parts all five: 8, 9,
-// 10, 17 and 20 for 9, 10, 13, 26 and 32. A nibble that no white space has
-// holds 32: a byte equal to it is white space all the same. PSHUFB looks up
-// 0 for an index of 128 or more, which no byte with such an index equals.
-constexpr uint8_t kMeanWith = 7;
-
-constexpr uint8_t IndexOf(uint8_t byte, bool by_mean) {
-  return by_mean ? static_cast<uint8_t>((byte + kMeanWith + 1) / 2) : byte;
-}
-
-// PSHUFB looks up within each 16 bytes of a vector, so the table is
-// repeated to the width of the widest.
-constexpr size_t kWidest = 64;
-
-struct Nibbles {
-  uint8_t entry[kWidest];
-};
-
-constexpr uint8_t kWhite[] = {kTab, kLineFeed, kCarriageReturn, kCtrlZ, kSpace};
-
-constexpr Nibbles NibbleTable(Separators rule) {
-  const bool by_mean = rule == Separators::kWhiteSpace;
-  Nibbles t{};
-  for (uint8_t& entry : t.entry) entry = kSpace;
-  for (const uint8_t white : kWhite) {
-    if (white == kCtrlZ && !by_mean) continue;  // 26 only where it counts
-    for (size_t n = IndexOf(white, by_mean) % 16; n < kWidest; n += 16) t.entry[n] = white;
-  }
-  return t;
-}
-
-constexpr Nibbles kWhiteSpaceNibbles = NibbleTable(Separators::kWhiteSpace);
-constexpr Nibbles kStrictWhiteSpaceNibbles = NibbleTable(Separators::kStrictWhiteSpace);
-
-// Two white-space bytes of one nibble would leave one of them out.
-constexpr bool HoldsEach(const Nibbles& t, bool by_mean) {
-  for (const uint8_t white : kWhite) {
-    if (white == kCtrlZ && !by_mean) continue;
-    if (t.entry[IndexOf(white, by_mean) % 16] != white) return false;
-  }
-  return true;
-}
-static_assert(HoldsEach(kWhiteSpaceNibbles, true) && HoldsEach(kStrictWhiteSpaceNibbles, false));
-
-template <Separators kRule>
-constexpr const Nibbles& NibblesOf() {
-  return kRule == Separators::kWhiteSpace ? kWhiteSpaceNibbles : kStrictWhiteSpaceNibbles;
-}
-
-// What a copy tests whole blocks against by lookup: one byte repeated, or
-// the white space of a rule.
-enum class Test { kRepeated, kWhiteSpace, kStrictWhiteSpace };
-
-// Always inlined, so that no vector is passed between functions: Windows
-// passes one through memory that GCC may not align to its width.
-//
 // Fails: per vector, the bits of the bytes that fail the test, each byte
-// XOR the repeated byte or XOR its entry in the table (`key`). They are ORed
-// over the block in two chains side by side, and the result tested once.
-// The bytes from 0 to 32 but 26 are told apart by the largest byte of the
-// block and the least of each byte XOR 26, again tested once a block.
+// XOR the repeated byte or XOR its entry in the table. They are ORed over
+// the block in two chains side by side. The bytes from 0 to 32 but 26 are
+// told by the largest byte of the block and the least of each byte XOR 26.
+// Fails is always inlined, so that no vector is passed between functions:
+// Windows passes one through memory that GCC may not align to its width.
 struct Avx512Blocks {
   template <Test kTest>
   __attribute__((target("avx512bw"), always_inline)) static __m512i Fails(const uint8_t* at, __m512i key) {
@@ -226,8 +229,9 @@ struct Avx512Blocks {
   }
 
   template <Test kTest>
-  __attribute__((target("avx512bw"), always_inline)) static size_t Passing(const uint8_t* bytes, size_t i,
-                                                                          size_t length, __m512i key) {
+  __attribute__((target("avx512bw"))) static size_t Passing(const uint8_t* bytes, size_t i, size_t length,
+                                                           const Key& key_bytes) {
+    const __m512i key = _mm512_loadu_si512(key_bytes.bytes);
     for (; length - i >= kBlock; i += kBlock) {
       __m512i even = _mm512_setzero_si512();
       __m512i odd = _mm512_setzero_si512();
@@ -241,8 +245,7 @@ struct Avx512Blocks {
     return i;
   }
 
-  __attribute__((target("avx512bw"), always_inline)) static size_t ControlAndSpace(const uint8_t* bytes, size_t i,
-                                                                                  size_t length) {
+  __attribute__((target("avx512bw"))) static size_t ControlAndSpace(const uint8_t* bytes, size_t i, size_t length) {
     const __m512i ctrl_z = _mm512_set1_epi8(kCtrlZ);
     for (; length - i >= kBlock; i += kBlock) {
       __m512i highest = _mm512_setzero_si512();
@@ -259,21 +262,6 @@ struct Avx512Blocks {
     }
     return i;
   }
-
-  __attribute__((target("avx512bw"))) static size_t Repeated(const uint8_t* bytes, size_t i, size_t length,
-                                                            uint8_t first) {
-    return Passing<Test::kRepeated>(bytes, i, length, _mm512_set1_epi8(static_cast<char>(first)));
-  }
-
-  template <Separators kRule>
-  __attribute__((target("avx512bw"))) static size_t Skip(const uint8_t* bytes, size_t i, size_t length) {
-    if constexpr (kRule == Separators::kControlAndSpace) {
-      return ControlAndSpace(bytes, i, length);
-    } else {
-      constexpr Test kTest = kRule == Separators::kWhiteSpace ? Test::kWhiteSpace : Test::kStrictWhiteSpace;
-      return Passing<kTest>(bytes, i, length, _mm512_loadu_si512(NibblesOf<kRule>().entry));
-    }
-  }
 };
 
 struct Avx2Blocks {
@@ -286,8 +274,9 @@ struct Avx2Blocks {
   }
 
   template <Test kTest>
-  __attribute__((target("avx2"), always_inline)) static size_t Passing(const uint8_t* bytes, size_t i, size_t length,
-                                                                      __m256i key) {
+  __attribute__((target("avx2"))) static size_t Passing(const uint8_t* bytes, size_t i, size_t length,
+                                                       const Key& key_bytes) {
+    const __m256i key = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(key_bytes.bytes));
     for (; length - i >= kBlock; i += kBlock) {
       __m256i even = _mm256_setzero_si256();
       __m256i odd = _mm256_setzero_si256();
@@ -301,8 +290,7 @@ struct Avx2Blocks {
     return i;
   }
 
-  __attribute__((target("avx2"), always_inline)) static size_t ControlAndSpace(const uint8_t* bytes, size_t i,
-                                                                              size_t length) {
+  __attribute__((target("avx2"))) static size_t ControlAndSpace(const uint8_t* bytes, size_t i, size_t length) {
     const __m256i ctrl_z = _mm256_set1_epi8(kCtrlZ);
     for (; length - i >= kBlock; i += kBlock) {
       __m256i highest = _mm256_setzero_si256();
@@ -319,22 +307,6 @@ struct Avx2Blocks {
       if (_mm256_testz_si256(fails, fails) == 0) break;
     }
     return i;
-  }
-
-  __attribute__((target("avx2"))) static size_t Repeated(const uint8_t* bytes, size_t i, size_t length,
-                                                        uint8_t first) {
-    return Passing<Test::kRepeated>(bytes, i, length, _mm256_set1_epi8(static_cast<char>(first)));
-  }
-
-  template <Separators kRule>
-  __attribute__((target("avx2"))) static size_t Skip(const uint8_t* bytes, size_t i, size_t length) {
-    if constexpr (kRule == Separators::kControlAndSpace) {
-      return ControlAndSpace(bytes, i, length);
-    } else {
-      constexpr Test kTest = kRule == Separators::kWhiteSpace ? Test::kWhiteSpace : Test::kStrictWhiteSpace;
-      const auto* table = reinterpret_cast<const __m256i*>(NibblesOf<kRule>().entry);
-      return Passing<kTest>(bytes, i, length, _mm256_loadu_si256(table));
-    }
   }
 };
 
