@@ -27,6 +27,8 @@ TEST(CountSeparators, RunsStopAtTheirFirstOtherByteWhereverItFalls) {
   // A block of one separator, then others: the scan's test against the
   // first byte gives way to the rule's.
   const std::string spaces_then_line_ends = std::string(base::kScanBlock + 5, ' ') + "\r\n";
+  // Space, TAB, CR and LF in a mix of 37 bytes, drawn once.
+  const std::string random_mix = " \r\n\t\t \n\r\r \n \t\n\r\t  \r\n\n\t\r \t\n\r\r\t \n\t\r\n \t\r";
   const Case cases[] = {
       {Separators::kControlAndSpace, " ", {26, 33, '7', 0x80, 0xFF, -1}},
       {Separators::kControlAndSpace, "\t", {26, 33, -1}},
@@ -43,6 +45,13 @@ TEST(CountSeparators, RunsStopAtTheirFirstOtherByteWhereverItFalls) {
       {Separators::kStrictWhiteSpace, " \t\r\n", {0, 8, 11, 14, 26, -1}},
       {Separators::kStrictWhiteSpace, spaces_then_line_ends, {26, 33, -1}},
       {Separators::kControlAndSpace, spaces_then_line_ends, {26, 33, -1}},
+      // Mixes whose period does not divide a vector or a block, so that each
+      // byte of the set meets every place in them.
+      {Separators::kControlAndSpace, "\0\x1f \t\r\n\x19\x1b\x01"s, {26, 33, 0xFF, -1}},
+      {Separators::kWhiteSpace, " \t\r\n\x1a\n\r", {0, 11, 25, 27, 42, -1}},
+      {Separators::kWhiteSpace, random_mix, {0, 8, 12, 25, 27, 33, -1}},
+      {Separators::kStrictWhiteSpace, random_mix, {0, 8, 12, 26, 33, -1}},
+      {Separators::kControlAndSpace, random_mix, {26, 33, -1}},
   };
   std::vector<base::ScanCopy> copies;
   for (const base::ScanCopy copy : {base::ScanCopy::kPlain, base::ScanCopy::kAvx2, base::ScanCopy::kAvx512}) {
@@ -72,6 +81,38 @@ TEST(CountSeparators, RunsStopAtTheirFirstOtherByteWhereverItFalls) {
           ASSERT_EQ(base::CountSeparatorsWith(copy, data, length, c.rule), run)
               << "copy " << static_cast<int>(copy) << " rule " << static_cast<int>(c.rule) << " run " << run
               << " stop " << stop;
+        }
+      }
+    }
+  }
+}
+
+// Every byte at every place of a vector, and about the ends of the first
+// two blocks, inside a run of mixed separators: each copy stops at it
+// exactly when the rule says it is no separator.
+TEST(CountSeparators, EveryCopyTellsEveryByteWhereverItLies) {
+  const std::string mix = "\t\r\n \r\n";
+  std::string run;
+  while (run.size() < 2 * base::kScanBlock + 64) run += mix;
+  std::vector<size_t> places;
+  for (size_t at = 0; at < 64; ++at) places.push_back(at);
+  for (const size_t at : {base::kScanBlock - 1, base::kScanBlock, base::kScanBlock + 33, 2 * base::kScanBlock - 1}) {
+    places.push_back(at);
+  }
+  for (const base::ScanCopy copy : {base::ScanCopy::kPlain, base::ScanCopy::kAvx2, base::ScanCopy::kAvx512}) {
+    if (!base::CanRun(copy)) continue;
+    for (const Separators rule :
+         {Separators::kControlAndSpace, Separators::kWhiteSpace, Separators::kStrictWhiteSpace}) {
+      for (unsigned byte = 0; byte < 256; ++byte) {
+        const auto b = static_cast<uint8_t>(byte);
+        for (const size_t at : places) {
+          std::string bytes = run;
+          bytes[at] = static_cast<char>(b);
+          const size_t expected = base::IsSeparator(b, rule) ? bytes.size() : at;
+          ASSERT_EQ(base::CountSeparatorsWith(copy, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), rule),
+                    expected)
+              << "copy " << static_cast<int>(copy) << " rule " << static_cast<int>(rule) << " byte " << byte << " at "
+              << at;
         }
       }
     }
