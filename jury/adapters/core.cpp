@@ -43,7 +43,7 @@ bool ReadTestInput(const char* path, TestInputCheck* check, Judgement* failure) 
   const bool read = ReadUpTo(input, bytes, sizeof bytes, &length);
   if (!read) *failure = ReadFailed(kTestInput);
   close(input.fd);
-  if (read) *check = CheckTestInput(bytes, length);
+  if (read) *check = CheckTestInput(bytes, length, LineEnd::kLineFeedOrCrLf);
   return read;
 }
 
