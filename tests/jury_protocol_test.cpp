@@ -304,8 +304,11 @@ TEST(JuryProtocol, TheEntriesOwnFailuresAreJudgeErrorsWhereTheSystemLooks) {
   files.Put("jury", kTwoPairs);
   files.Put("answer", "2\r\n1 2\r\n");
   files.Put("a file", "");
-  mkdir(files.At("full").c_str(), 0700);
-  symlink("/dev/full", files.At("full/judgemessage.txt").c_str());
+  mkdir(files.At("linked").c_str(), 0700);
+  files.Put("target", "kept");
+  symlink("../target", files.At("linked/judgemessage.txt").c_str());
+  mkdir(files.At("dangling").c_str(), 0700);
+  symlink("../made", files.At("dangling/judgemessage.txt").c_str());
   mkdir(files.At("occupied").c_str(), 0700);
   mkdir(files.At("occupied/judgemessage.txt").c_str(), 0700);
   mkdir(files.At("unread").c_str(), 0700);
@@ -327,7 +330,9 @@ TEST(JuryProtocol, TheEntriesOwnFailuresAreJudgeErrorsWhereTheSystemLooks) {
       {files.At("missing"), 1, "jury adapter: cannot write judgemessage.txt: No such file or directory\n"},
       {files.At("a file"), 1, "jury adapter: cannot write judgemessage.txt: Not a directory\n"},
       {files.At("occupied"), 1, "jury adapter: cannot write judgemessage.txt: Is a directory\n"},
-      {files.At("full"), 1, "jury adapter: cannot write judgemessage.txt: No space left on device\n"},
+      {files.At("linked"), 1, "jury adapter: cannot write judgemessage.txt: Too many levels of symbolic links\n"},
+      {files.At("dangling"), 1, "jury adapter: cannot write judgemessage.txt: Too many levels of symbolic links\n"},
+      {"", 1, "jury adapter: cannot write judgemessage.txt: No such file or directory\n"},
       {files.At("unread"), 1, "jury adapter: cannot write judgemessage.txt: No such device or address\n"},
       {deepest, 42, ""},
       {deepest + "/", 1, "jury adapter: cannot write judgemessage.txt: File name too long\n"},
@@ -345,6 +350,24 @@ TEST(JuryProtocol, TheEntriesOwnFailuresAreJudgeErrorsWhereTheSystemLooks) {
   std::ifstream message(deepest + "/judgemessage.txt");
   std::string line;
   EXPECT_TRUE(std::getline(message, line) && line == "Test passed");
+  // No link was followed: its target is as it was, and none was made.
+  EXPECT_EQ(files.Get("target"), "kept");
+  EXPECT_FALSE(files.Has("made"));
+  struct stat st {};
+  EXPECT_NE(lstat("/judgemessage.txt", &st), 0) << "an empty feedback directory wrote at the root";
+
+  // A message the file system refuses part of.
+  {
+    mkdir(files.At("feedback").c_str(), 0700);
+    const std::string feedback = files.At("feedback");
+    const char* const args[] = {input.c_str(), jury.c_str(), feedback.c_str(), nullptr};
+    judge::Options options = judge::Options().FileSizeLimit(4);
+    options.args = args;
+    options.stdin_path = output.c_str();
+    const judge::Outcome run = judge::Run(KATTIS_CHECKER_PATH, files, options);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "jury adapter: cannot write judgemessage.txt: File too large\n");
+  }
 
   // CMS: a score that cannot be written.
   const char* const cms[] = {input.c_str(), jury.c_str(), output.c_str(), nullptr};

@@ -5,7 +5,9 @@
 // <feedback_dir>/judgemessage.txt; 1 is a judge error (a test input or a
 // judge answer at fault, a failed step, a stop), with what went wrong in
 // judgemessage.txt and on standard error. A judgemessage.txt that cannot be
-// written in full is a judge error too. The flags are not needed.
+// written in full is a judge error too, and so is one that is a symbolic
+// link (never followed, so that no other file is written) or an empty
+// <feedback_dir>. The flags are not needed.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -28,6 +30,12 @@ constexpr char kMessageFile[] = "judgemessage.txt";
 bool WriteFeedback(const char* feedback_dir, const char* message) {
   char path[4096];
   const size_t dir_length = std::strlen(feedback_dir);
+  // An empty name is no directory, as open("") says; joined, it would be
+  // the root's.
+  if (dir_length == 0) {
+    errno = ENOENT;
+    return false;
+  }
   if (dir_length + 1 + sizeof kMessageFile > sizeof path) {
     errno = ENAMETOOLONG;
     return false;
@@ -36,8 +44,9 @@ bool WriteFeedback(const char* feedback_dir, const char* message) {
   path[dir_length] = '/';
   std::memcpy(path + dir_length + 1, kMessageFile, sizeof kMessageFile);
   // Readable by the judge: the entry's umask is 0. Non-blocking: a FIFO
-  // in its place with no reader is a refusal, not a wait.
-  const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+  // in its place with no reader is a refusal, not a wait. A link in its
+  // place is refused, not followed to a file that is not the entry's.
+  const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   const bool written = jury::WriteLine(fd, message);
   const int error = errno;
