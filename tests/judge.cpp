@@ -227,6 +227,11 @@ struct Pipes {
     const rlimit r{limit, limit};
     setrlimit(RLIMIT_NOFILE, &r);
   }
+  for (int i = 0; i < options.limit_count; ++i) {
+    const rlim_t limit = static_cast<rlim_t>(options.limits[i].bytes);
+    const rlimit r{limit, limit};
+    setrlimit(static_cast<__rlimit_resource_t>(options.limits[i].resource), &r);
+  }
   if (options.file_size_limit >= 0) {
     const rlim_t limit = static_cast<rlim_t>(options.file_size_limit);
     const rlimit r{limit, limit};

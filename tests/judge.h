@@ -75,6 +75,15 @@ struct Options {
   const char* argv0 = nullptr;
   // A limit on open files (0 leaves the limit alone).
   int open_file_limit = 0;
+  // More limits of the host's (RLIMIT_STACK, RLIMIT_DATA, RLIMIT_AS on
+  // POSIX), each set soft and hard to its bytes: the first limit_count of
+  // them.
+  struct Limit {
+    int resource;
+    long bytes;
+  };
+  Limit limits[3] = {};
+  int limit_count = 0;
   // The file standard input reads (nullptr: /dev/null).
   const char* stdin_path = nullptr;
   // The arguments after the program's path, ended by a nullptr (nullptr:
@@ -90,6 +99,7 @@ struct Options {
   Options& OpenFileLimit(int limit) { return open_file_limit = limit, *this; }
   Options& FileSizeLimit(long bytes) { return file_size_limit = bytes, *this; }
   Options& CalledBy(const char* name) { return argv0 = name, *this; }
+  Options& Limited(int resource, long bytes) { return limits[limit_count++] = Limit{resource, bytes}, *this; }
 };
 
 struct Outcome {

@@ -251,6 +251,47 @@ TEST(JuryProtocol, AHugeOutputIsReadWhole) {
            "64 MiB of spaces, a wrong pair");
 }
 
+TEST(JuryProtocol, EveryEntryJudgesUnderAJudgesSmallestMemoryLimits) {
+#if defined(__SANITIZE_ADDRESS__) || defined(JUDGE_EMULATOR)
+  // The sanitizers' shadow memory, or an emulator's own, is what such
+  // limits would measure.
+  GTEST_SKIP() << "the limits would be the sanitizers' or the emulator's";
+#endif
+  // Megabytes of spaces: the output is read in many pieces of the largest
+  // size, the jury's answer too.
+  const std::string spaced = "2\r\n" + std::string(size_t{1} << 20, ' ') + "1 2\r\n";
+  constexpr long kStack = 32L * 1024;
+  constexpr long kMemory = 4L * 1024 * 1024;
+  const struct {
+    const char* label;
+    judge::Options options;
+  } limits[] = {
+      {"stack 32 KiB", judge::Options().Limited(RLIMIT_STACK, kStack)},
+      {"data 4 MiB", judge::Options().Limited(RLIMIT_DATA, kMemory)},
+      {"address space 4 MiB", judge::Options().Limited(RLIMIT_AS, kMemory)},
+      {"all three",
+       judge::Options().Limited(RLIMIT_STACK, kStack).Limited(RLIMIT_DATA, kMemory).Limited(RLIMIT_AS, kMemory)},
+  };
+  for (const auto& l : limits) {
+    for (const Protocol& protocol : kProtocols) {
+      const std::string label = std::string(protocol.name) + ", " + l.label;
+      judge::Dir files;
+      files.Put("task", "4 5\n");
+      files.Put("jury", spaced);
+      files.Put("output", spaced);
+      mkdir(files.At("feedback").c_str(), 0700);
+      const Call call(protocol, files, files.At("feedback"));
+      judge::Options options = l.options;
+      options.args = call.args;
+      if (protocol.calling == Protocol::kKattis) options.stdin_path = call.output.c_str();
+      const judge::Outcome run = judge::Run(protocol.program, files, options);
+      EXPECT_EQ(run.signal, 0) << label;
+      EXPECT_EQ(run.status, protocol.status[0]) << label << ": " << run.err;
+      EXPECT_EQ(run.out, protocol.out[0]) << label;
+    }
+  }
+}
+
 TEST(JuryProtocol, MissingArgumentsOrFilesAreJudgeErrors) {
   judge::Dir files;
   files.Put("task", "4 5\n");

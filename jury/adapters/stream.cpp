@@ -13,7 +13,10 @@ namespace jury {
 namespace {
 
 // A read as large as `cat` makes, so that a huge output takes as few reads.
+// Static, not on the stack: the entry judges under a judge's smallest stack
+// limits. One gate reads at a time.
 constexpr size_t kPieceRoom = size_t{128} * 1024;
+alignas(4096) uint8_t piece[kPieceRoom];
 
 }  // namespace
 
@@ -55,7 +58,6 @@ bool ReadUpTo(const Stream& stream, uint8_t* bytes, size_t room, size_t* length)
 }
 
 bool PassGate(const Stream& stream, Gate& gate) {
-  alignas(4096) uint8_t piece[kPieceRoom];
   while (gate.state == GateState::kReading) {
     const ssize_t got = ReadPiece(stream, piece, sizeof piece);
     if (got < 0) return false;
