@@ -86,7 +86,7 @@ Judgement JudgeSteps(const char* input_path, const char* answer_path, int output
 bool WriteAll(int fd, const char* bytes, size_t count) {
   size_t done = 0;
   while (done < count) {
-    const ssize_t put = write(fd, bytes + done, count - done);
+    const ssize_t put = StoppableWrite(fd, bytes + done, count - done);
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) {
       if (put == 0) errno = EIO;
@@ -99,10 +99,10 @@ bool WriteAll(int fd, const char* bytes, size_t count) {
 
 }  // namespace
 
-void SetUpEntry() {
+void SetUpEntry(int judge_error_status) {
   // First: a stop signal from here on ends a judgement, and never with the
   // core file of its default action.
-  WatchStops();
+  WatchStops(judge_error_status);
   const rlimit no_core = {0, 0};
   setrlimit(RLIMIT_CORE, &no_core);
   umask(0);

@@ -83,7 +83,7 @@ bool WriteFeedback(const char* feedback_dir, const char* message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  jury::SetUpEntry();
+  jury::SetUpEntry(kKattisJudgeError);
   if (argc < 4) {
     FinishKattis({jury::Outcome::kJudgeError, "usage: run <input> <judge_answer> <feedback_dir> < team_output"},
                  nullptr);

@@ -100,7 +100,11 @@ constexpr int kFail = 3;
 }  // namespace
 
 int main(int argc, char** argv) {
-  jury::SetUpEntry();
+#ifdef CMS
+  jury::SetUpEntry(kScoreFailed);
+#else
+  jury::SetUpEntry(kFail);
+#endif
   if (argc < 4) {
     jury::Judgement usage{jury::Outcome::kJudgeError, {}};
     std::memcpy(usage.message, kUsage, sizeof kUsage);
