@@ -66,6 +66,15 @@ struct Options {
   // lets no tracer hold it, the program does not run (Outcome::traced false).
   int signal_after_write = 0;
   int after_write_to = -1;
+  // Sent the moment the program's first read of `read_end_of` that finds
+  // the end of the file (0 bytes) returns, the program held as above.
+  int signal_at_read_end = 0;
+  int read_end_of = -1;
+  // The judge's own descriptor of a pipe the program reads too: the moment
+  // the program's first ppoll returns, with the program held, the judge
+  // reads away all it can without waiting, as a second reader of the pipe
+  // would take it (-1: none).
+  int steal_after_poll = -1;
   // A limit on the size of the files it writes, in bytes (-1 leaves the
   // limit alone).
   long file_size_limit = -1;
@@ -107,7 +116,8 @@ struct Outcome {
   int signal = 0;       // the killing signal, 0 if it exited
   std::string out;      // standard output bytes
   std::string err;      // standard error bytes
-  bool traced = true;   // false when signal_after_write found no tracer
+  bool traced = true;   // false when a tracer was asked for and none may hold it
+  double cpu_seconds = 0;  // the processor time the program took, user and system
 };
 
 Outcome Run(const std::string& program, const Dir& dir, const Options& options = {});
