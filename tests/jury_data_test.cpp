@@ -89,7 +89,7 @@ TEST(JuryValidator, TakesExactlyOneLineNMEndedByLf) {
 TEST(JuryValidator, AnInputThatCannotBeReadIsNoVerdictOnTheTest) {
   // Neither 42 nor 43: the run is at fault, and says so on standard error.
   judge::Dir dir;
-  const std::string directory = dir.path();
+  const std::string& directory = dir.path();
   judge::Options on_directory;
   on_directory.stdin_path = directory.c_str();
   judge::Options closed;
