@@ -108,6 +108,9 @@ struct Options {
   Options& OpenFileLimit(int limit) { return open_file_limit = limit, *this; }
   Options& FileSizeLimit(long bytes) { return file_size_limit = bytes, *this; }
   Options& CalledBy(const char* name) { return argv0 = name, *this; }
+  Options& SignalAfterWrite(int signal, int to) {
+    return signal_after_write = signal, after_write_to = to, *this;
+  }
   Options& Limited(int resource, long bytes) { return limits[limit_count++] = Limit{resource, bytes}, *this; }
 };
 

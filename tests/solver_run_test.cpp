@@ -182,10 +182,7 @@ TEST(SolverRun, AnEndSignalRightAfterAWriteTakesNothingBackNorWritesTwice) {
   for (const auto& c : cases) {
     judge::Dir dir;
     if (c.task != nullptr) dir.Put("korvale.in", c.task);
-    judge::Options options;
-    options.signal_after_write = c.signal;
-    options.after_write_to = c.after_write_to;
-    const judge::Outcome run = judge::Run(kSolver, dir, options);
+    const judge::Outcome run = judge::Run(kSolver, dir, Options().SignalAfterWrite(c.signal, c.after_write_to));
     if (!run.traced) GTEST_SKIP() << "no tracer can hold the program here";
     EXPECT_EQ(run.signal, 0) << c.what;
     EXPECT_EQ(run.status, c.status) << c.what;
