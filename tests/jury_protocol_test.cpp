@@ -940,10 +940,8 @@ TEST(JuryProtocol, AStopAtTheLastReadOrInAReadThatWaitsIsAJudgeError) {
   // A second reader of the output's FIFO takes what the entry's wait found,
   // so that its read waits: a stop there ends it at once.
   judge::Dir files;
-  mkfifo(files.At("shared").c_str(), 0600);
-  const int judge_end = open(files.At("shared").c_str(), O_RDWR);
+  const int judge_end = StalledFifo(files, "shared", "2\r\n");
   ASSERT_GE(judge_end, 0);
-  ASSERT_EQ(write(judge_end, "2\r\n", 3), 3);
   judge::Options options;
   options.steal_after_poll = judge_end;
   options.signal_when_blocked = SIGTERM;
