@@ -476,13 +476,18 @@ std::string StatusField(pid_t pid, const std::string& key) {
   return "";
 }
 
-// Whether process `pid` waits to write to a pipe, as /proc tells.
-bool WaitsToWriteAPipe(pid_t pid) {
+// Where in the kernel process `pid` waits, as /proc tells.
+std::string WaitsIn(pid_t pid) {
   std::ifstream wchan("/proc/" + std::to_string(pid) + "/wchan");
   std::string where;
   std::getline(wchan, where);
-  return where.find("pipe_write") != std::string::npos;
+  return where;
 }
+
+bool WaitsToWriteAPipe(pid_t pid) { return WaitsIn(pid).find("pipe_write") != std::string::npos; }
+
+// Waits to write to a pipe, or for a file to have something to read.
+bool Waits(pid_t pid) { return WaitsToWriteAPipe(pid) || WaitsIn(pid).find("poll") != std::string::npos; }
 
 // The soft limit on core files of process `pid`, as /proc shows it ("0",
 // "unlimited", ...), or "" when it cannot be read.
@@ -586,7 +591,7 @@ Ended RunInherited(const char* program, const char* const* args, const judge::Di
   close(err[1]);
   Ended ended;
   if (stop != 0 && inherited.full_pipe >= 0) {
-    for (int i = 0; i < 10000 && !WaitsToWriteAPipe(child); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int i = 0; i < 10000 && !Waits(child); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (WaitsToWriteAPipe(child)) ended.mask_in_write = StatusField(child, "SigBlk:");
     kill(child, stop);
   } else if (stop != 0) {
@@ -710,6 +715,12 @@ TEST(JuryProtocol, AStopEndsAnEntryThatWaitsToWriteToAFullPipe) {
   const char* const kattis_fault[] = {input.c_str(), missing.c_str(), feedback.c_str(), nullptr};
   const char* const testlib[] = {input.c_str(), output.c_str(), jury.c_str(), nullptr};
   const char* const cms[] = {input.c_str(), jury.c_str(), output.c_str(), nullptr};
+  // The stop comes while the output stalls; then the stop's own message
+  // has nowhere to go, and no second stop comes.
+  const int writer = StalledFifo(files, "stalled", "2\n1");
+  ASSERT_GE(writer, 0);
+  const std::string stalled = files.At("stalled");
+  const char* const testlib_stalled[] = {input.c_str(), stalled.c_str(), jury.c_str(), nullptr};
   const struct {
     const char* label;
     const char* program;
@@ -721,6 +732,7 @@ TEST(JuryProtocol, AStopEndsAnEntryThatWaitsToWriteToAFullPipe) {
       {"testlib, the verdict", TESTLIB_CHECKER_PATH, testlib, 2, 3},
       {"CMS, the contestant's text", CMS_CHECKER_PATH, cms, 2, 1},
       {"CMS, the score", CMS_CHECKER_PATH, cms, 1, 1},
+      {"testlib, the stop's message", TESTLIB_CHECKER_PATH, testlib_stalled, 2, 3},
   };
   for (const auto& w : writers) {
     for (const int stop : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
@@ -732,12 +744,16 @@ TEST(JuryProtocol, AStopEndsAnEntryThatWaitsToWriteToAFullPipe) {
       EXPECT_EQ(ended.signal, 0) << label;
       EXPECT_EQ(ended.status, w.status) << label;
 #ifndef JUDGE_EMULATOR
-      // While it waits, no signal is held back: none that it inherited
-      // blocked, and no stop.
-      EXPECT_EQ(ended.mask_in_write, "0000000000000000") << label;
+      // While it waits to write, no signal is held back: none that it
+      // inherited blocked, and no stop.
+      if (w.args != testlib_stalled) {
+        EXPECT_EQ(ended.mask_in_write, "0000000000000000") << label;
+      }
 #endif
     }
   }
+  close(writer);
+  unlink(stalled.c_str());
   EXPECT_EQ(files.Listing(), "feedback jury output task");
 }
 
