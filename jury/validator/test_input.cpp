@@ -68,6 +68,15 @@ bool ExpectByte(TestInputScan& s, uint8_t byte, const char* reason) {
   return true;
 }
 
+// Steps over a CR that `ends` allows: only one just before the line's LF,
+// so that a CR alone, or one more, leaves the line unended. Always true.
+bool SkipCrBeforeLf(TestInputScan& s, LineEnd ends) {
+  if (ends == LineEnd::kLineFeedOrCrLf && s.length - s.at >= 2 && s.bytes[s.at] == '\r' && s.bytes[s.at + 1] == '\n') {
+    ++s.at;
+  }
+  return true;
+}
+
 }  // namespace
 
 TestInputCheck CheckTestInput(const uint8_t* bytes, size_t length, LineEnd ends) {
@@ -78,16 +87,10 @@ TestInputCheck CheckTestInput(const uint8_t* bytes, size_t length, LineEnd ends)
   }
   uint64_t n = 0;
   uint64_t m = 0;
-  // A CR counts only just before the line's LF: a CR alone, or one more,
-  // leaves the line unended.
-  const bool cr_lf = ends == LineEnd::kLineFeedOrCrLf;
-  const auto skip_cr = [&s, cr_lf] {
-    if (cr_lf && s.length - s.at >= 2 && s.bytes[s.at] == '\r' && s.bytes[s.at + 1] == '\n') ++s.at;
-    return true;
-  };
+
   // The first fault found is the reason given.
   if (ReadField(s, kIndexField, &n) && ExpectByte(s, ' ', "N is not followed by one space") &&
-      ReadField(s, kValueField, &m) && skip_cr() && ExpectByte(s, '\n', "M is not followed by a line feed")) {
+      ReadField(s, kValueField, &m) && SkipCrBeforeLf(s, ends) && ExpectByte(s, '\n', "M is not followed by a line feed")) {
     if (s.at != s.length) {
       Refuse(s, "the line \"N M\" is followed by more input");
     } else {
