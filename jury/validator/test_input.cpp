@@ -71,9 +71,8 @@ bool ExpectByte(TestInputScan& s, uint8_t byte, const char* reason) {
 // Steps over a CR that `ends` allows: only one just before the line's LF,
 // so that a CR alone, or one more, leaves the line unended. Always true.
 bool SkipCrBeforeLf(TestInputScan& s, LineEnd ends) {
-  if (ends == LineEnd::kLineFeedOrCrLf && s.length - s.at >= 2 && s.bytes[s.at] == '\r' && s.bytes[s.at + 1] == '\n') {
-    ++s.at;
-  }
+  const bool cr_lf = s.length - s.at >= 2 && s.bytes[s.at] == '\r' && s.bytes[s.at + 1] == '\n';
+  if (ends == LineEnd::kLineFeedOrCrLf && cr_lf) ++s.at;
   return true;
 }
 
