@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/personality.h>
 #include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -262,6 +263,7 @@ struct Pipes {
     const rlimit r{limit, limit};
     setrlimit(RLIMIT_NOFILE, &r);
   }
+  if (options.fixed_addresses) personality(ADDR_NO_RANDOMIZE);
   for (int i = 0; i < options.limit_count; ++i) {
     const rlim_t limit = static_cast<rlim_t>(options.limits[i].bytes);
     const rlimit r{limit, limit};

@@ -93,6 +93,9 @@ struct Options {
   };
   Limit limits[3] = {};
   int limit_count = 0;
+  // The program's addresses, its stack's among them, the same every run:
+  // no random offset takes part of a small stack limit.
+  bool fixed_addresses = false;
   // The file standard input reads (nullptr: /dev/null).
   const char* stdin_path = nullptr;
   // The arguments after the program's path, ended by a nullptr (nullptr:

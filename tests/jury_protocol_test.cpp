@@ -290,6 +290,27 @@ TEST(JuryProtocol, EveryEntryJudgesUnderAJudgesSmallestMemoryLimits) {
       EXPECT_EQ(run.out, protocol.out[0]) << label;
     }
   }
+
+  // A stack limit below what the judgement needs is a judge error that
+  // says so, not a crash.
+  for (const Protocol& protocol : kProtocols) {
+    judge::Dir files;
+    files.Put("task", "4 5\n");
+    files.Put("jury", kTwoPairs);
+    files.Put("output", kTwoPairs);
+    mkdir(files.At("feedback").c_str(), 0700);
+    const Call call(protocol, files, files.At("feedback"));
+    judge::Options options = judge::Options().Limited(RLIMIT_STACK, 4096);
+    options.fixed_addresses = true;
+    options.args = call.args;
+    if (protocol.calling == Protocol::kKattis) options.stdin_path = call.output.c_str();
+    const judge::Outcome run = judge::Run(protocol.program, files, options);
+    const std::string message = "jury adapter: the stack limit of 4096 bytes leaves too little room to judge";
+    const char* err = protocol.err_before_message[3];
+    EXPECT_EQ(run.signal, 0) << protocol.name;
+    EXPECT_EQ(run.status, protocol.status[3]) << protocol.name;
+    EXPECT_EQ(run.err, err + message + "\n") << protocol.name;
+  }
 }
 
 TEST(JuryProtocol, MissingArgumentsOrFilesAreJudgeErrors) {

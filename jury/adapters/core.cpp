@@ -1,11 +1,13 @@
 #include "jury/adapters/core.h"
 
 #include <signal.h>
+#include <sys/auxv.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "checker/verdict.h"
@@ -61,8 +63,36 @@ bool ReadJuryAnswer(const char* path, Gate& gate, Judgement* failure) {
   return read;
 }
 
+// The stack the rest of the judgement and the entry's end may take below
+// JudgeSteps' frame, with room to spare: the entries were seen to judge in
+// 12 KiB of stack in all, the host's random offset of the stack included.
+constexpr uintptr_t kStackNeed = 8 * 1024;
+
+// False when the stack limit leaves less than kStackNeed below `here`, a
+// local of the caller: the stack's top is the page above the program's name
+// that the host placed there, the highest string of the stack.
+bool StackRoomFor(const void* here, rlim_t* limit) {
+  rlimit stack{};
+  const auto* name = reinterpret_cast<const char*>(getauxval(AT_EXECFN));  // NOLINT(performance-no-int-to-ptr)
+  if (getrlimit(RLIMIT_STACK, &stack) != 0 || stack.rlim_cur == RLIM_INFINITY || name == nullptr) return true;
+  *limit = stack.rlim_cur;
+  const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const uintptr_t top = (reinterpret_cast<uintptr_t>(name) + std::strlen(name) + 1 + page - 1) / page * page;
+  const uintptr_t used = top - reinterpret_cast<uintptr_t>(here);
+  return used < stack.rlim_cur && stack.rlim_cur - used >= kStackNeed;
+}
+
 Judgement JudgeSteps(const char* input_path, const char* answer_path, int output_fd) {
   Judgement failure{};
+  rlim_t limit = 0;
+  if (!StackRoomFor(&failure, &limit)) {
+    Message m{failure.message, 0};
+    failure.outcome = Outcome::kJudgeError;
+    Append(m, "jury adapter: the stack limit of ");
+    AppendNumber(m, limit);
+    Append(m, " bytes leaves too little room to judge");
+    return failure;
+  }
   TestInputCheck input{};
   if (!ReadTestInput(input_path, &input, &failure)) return failure;
   if (!input.valid) return BadTestInput(input.reason);

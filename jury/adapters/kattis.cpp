@@ -27,8 +27,10 @@ constexpr char kMessageFile[] = "judgemessage.txt";
 
 // Writes the message into the feedback directory, given with or without its
 // trailing "/"; false with errno set when it is not written in full.
+// Static, not on the stack: the entry judges under the smallest stack limits.
+char path[4096];
+
 bool WriteFeedback(const char* feedback_dir, const char* message) {
-  char path[4096];
   const size_t dir_length = std::strlen(feedback_dir);
   // An empty name is no directory, as open("") says; joined, it would be
   // the root's.
