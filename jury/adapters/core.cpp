@@ -66,7 +66,7 @@ bool ReadJuryAnswer(const char* path, Gate& gate, Judgement* failure) {
 // The stack the rest of the judgement and the entry's end may take below
 // JudgeSteps' frame, with room to spare: the entries were seen to judge in
 // 12 KiB of stack in all, the host's random offset of the stack included.
-constexpr uintptr_t kStackNeed = 8 * 1024;
+constexpr uintptr_t kStackNeed = uintptr_t{8} * 1024;
 
 // False when the stack limit leaves less than kStackNeed below `here`, a
 // local of the caller: the stack's top is the page above the program's name
