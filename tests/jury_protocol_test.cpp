@@ -251,6 +251,20 @@ TEST(JuryProtocol, AHugeOutputIsReadWhole) {
            "64 MiB of spaces, a wrong pair");
 }
 
+// Runs `protocol`'s entry on the test "4 5", with `answer` both the jury's
+// answer and the contestant's output, and with `options`.
+judge::Outcome RunOnAnswer(const Protocol& protocol, const std::string& answer, judge::Options options) {
+  judge::Dir files;
+  files.Put("task", "4 5\n");
+  files.Put("jury", answer);
+  files.Put("output", answer);
+  mkdir(files.At("feedback").c_str(), 0700);
+  const Call call(protocol, files, files.At("feedback"));
+  options.args = call.args;
+  if (protocol.calling == Protocol::kKattis) options.stdin_path = call.output.c_str();
+  return judge::Run(protocol.program, files, options);
+}
+
 TEST(JuryProtocol, EveryEntryJudgesUnderAJudgesSmallestMemoryLimits) {
 #if defined(__SANITIZE_ADDRESS__) || defined(JUDGE_EMULATOR)
   // The sanitizers' shadow memory, or an emulator's own, is what such
@@ -275,16 +289,7 @@ TEST(JuryProtocol, EveryEntryJudgesUnderAJudgesSmallestMemoryLimits) {
   for (const auto& l : limits) {
     for (const Protocol& protocol : kProtocols) {
       const std::string label = std::string(protocol.name) + ", " + l.label;
-      judge::Dir files;
-      files.Put("task", "4 5\n");
-      files.Put("jury", spaced);
-      files.Put("output", spaced);
-      mkdir(files.At("feedback").c_str(), 0700);
-      const Call call(protocol, files, files.At("feedback"));
-      judge::Options options = l.options;
-      options.args = call.args;
-      if (protocol.calling == Protocol::kKattis) options.stdin_path = call.output.c_str();
-      const judge::Outcome run = judge::Run(protocol.program, files, options);
+      const judge::Outcome run = RunOnAnswer(protocol, spaced, l.options);
       EXPECT_EQ(run.signal, 0) << label;
       EXPECT_EQ(run.status, protocol.status[0]) << label << ": " << run.err;
       EXPECT_EQ(run.out, protocol.out[0]) << label;
@@ -294,17 +299,9 @@ TEST(JuryProtocol, EveryEntryJudgesUnderAJudgesSmallestMemoryLimits) {
   // A stack limit below what the judgement needs is a judge error that
   // says so, not a crash.
   for (const Protocol& protocol : kProtocols) {
-    judge::Dir files;
-    files.Put("task", "4 5\n");
-    files.Put("jury", kTwoPairs);
-    files.Put("output", kTwoPairs);
-    mkdir(files.At("feedback").c_str(), 0700);
-    const Call call(protocol, files, files.At("feedback"));
     judge::Options options = judge::Options().Limited(RLIMIT_STACK, 4096);
     options.fixed_addresses = true;
-    options.args = call.args;
-    if (protocol.calling == Protocol::kKattis) options.stdin_path = call.output.c_str();
-    const judge::Outcome run = judge::Run(protocol.program, files, options);
+    const judge::Outcome run = RunOnAnswer(protocol, kTwoPairs, options);
     const std::string message = "jury adapter: the stack limit of 4096 bytes leaves too little room to judge";
     const char* err = protocol.err_before_message[3];
     EXPECT_EQ(run.signal, 0) << protocol.name;
