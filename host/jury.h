@@ -7,7 +7,15 @@
 // with MinGW-w64 (jury/one_file).
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 namespace jury {
+
+// False when the host's stack limit leaves fewer than `need` bytes below
+// `here`, a local of the caller, with the limit in `*limit`; true where the
+// limit is not known or not set.
+bool StackRoomFor(const void* here, size_t need, uint64_t* limit);
 
 // Creates the file `path` to write, or cuts it to length 0, never through a
 // link where the host has them: its descriptor, or -1 with errno set.

@@ -23,16 +23,28 @@
 
 namespace jury {
 
-void SetUpEntry() {
+void SetUpEntry(int) {
   // A fault ends the entry at once, with no dialog box for nobody to close.
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
 }
 
-void WatchStops() {}
+void WatchStops(int) {}
 
 int StopSignal() { return 0; }
 
 bool WaitReadable(int) { return true; }
+
+ssize_t StoppableRead(int fd, void* bytes, size_t room) {
+  return _read(fd, bytes, static_cast<unsigned>(room < INT_MAX ? room : INT_MAX));
+}
+
+ssize_t StoppableWrite(int fd, const void* bytes, size_t count) {
+  return _write(fd, bytes, static_cast<unsigned>(count < INT_MAX ? count : INT_MAX));
+}
+
+// A Windows judge's stack is the thread's reserve, which the entry's needs
+// fit many times over.
+bool StackRoomFor(const void*, size_t, uint64_t*) { return true; }
 
 bool OpenStream(const char* path, Stream* stream) {
   // Binary: the bytes as they are, no CR LF turned into LF, no end at

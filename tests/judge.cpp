@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/personality.h>
 #include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -72,17 +73,41 @@ bool BlocksIn(pid_t pid, const std::string& program) {
 // The child's status when the host lets no tracer hold it.
 constexpr int kNoTracer = 125;
 
+// Whether a run with `options` is held by a tracer.
+bool Traced(const Options& options) {
+  return options.signal_after_write != 0 || options.signal_at_read_end != 0 || options.steal_after_poll >= 0;
+}
+
+// Reads from `fd` all that is there without waiting, and drops it.
+void Drain(int fd) {
+  const int flags = fcntl(fd, F_GETFL);
+  fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+  char bytes[4096];
+  while (read(fd, bytes, sizeof bytes) > 0) {
+  }
+  fcntl(fd, F_SETFL, flags);
+}
+
+// How long a program may take to end once its signal is sent, before the
+// judge gives up on it and kills it: a program that never ends fails its
+// test instead of hanging it.
+constexpr auto kEndAfterSignal = std::chrono::seconds(20);
+
 // Runs a child that asked to be traced to its end, letting its signals
 // through: sends options.signal_when_blocked once it blocks, and
-// options.signal_after_write the moment its first write to
-// options.after_write_to returns, before it runs on. Leaves its wait status
-// in `status`; false when the host lets no tracer hold it.
-bool TraceToEnd(pid_t pid, const std::string& program, const Options& options, int& status) {
-  if (waitpid(pid, &status, 0) != pid) return true;
+// options.signal_after_write and options.signal_at_read_end at the system
+// calls they name, before it runs on; drains options.steal_after_poll when
+// its first ppoll returns. Leaves its wait status and processor time;
+// false when the host lets no tracer hold it.
+bool TraceToEnd(pid_t pid, const std::string& program, const Options& options, int& status, rusage& usage) {
+  if (wait4(pid, &status, 0, &usage) != pid) return true;
   if (!WIFSTOPPED(status)) return !(WIFEXITED(status) && WEXITSTATUS(status) == kNoTracer);
   ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
   bool blocked_sent = options.signal_when_blocked == 0;
   bool write_sent = false;
+  bool read_end_sent = false;
+  bool stolen = options.steal_after_poll < 0;
+  std::chrono::steady_clock::time_point give_up{};
   uint64_t call = 0;
   uint64_t handle = 0;
   int pass_on = 0;
@@ -90,14 +115,18 @@ bool TraceToEnd(pid_t pid, const std::string& program, const Options& options, i
     ptrace(PTRACE_SYSCALL, pid, nullptr, pass_on);
     pass_on = 0;
     for (;;) {
-      const pid_t got = waitpid(pid, &status, blocked_sent ? 0 : WNOHANG);
+      const bool waits_for_end = blocked_sent && options.signal_when_blocked == 0;
+      const pid_t got = wait4(pid, &status, waits_for_end ? 0 : WNOHANG, &usage);
       if (got == pid) break;
       if (got < 0 && errno != EINTR) return true;
       if (!blocked_sent && BlocksIn(pid, program)) {
         kill(pid, options.signal_when_blocked);
         blocked_sent = true;
+        give_up = std::chrono::steady_clock::now() + kEndAfterSignal;
+      } else if (blocked_sent && std::chrono::steady_clock::now() > give_up) {
+        kill(pid, SIGKILL);
       }
-      if (!blocked_sent) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     if (!WIFSTOPPED(status)) return true;
     if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
@@ -114,10 +143,17 @@ bool TraceToEnd(pid_t pid, const std::string& program, const Options& options, i
     if (info.op == PTRACE_SYSCALL_INFO_ENTRY) {
       call = info.entry.nr;
       handle = info.entry.args[0];
-    } else if (info.op == PTRACE_SYSCALL_INFO_EXIT && !write_sent && call == SYS_write &&
-               handle == static_cast<uint64_t>(options.after_write_to) && info.exit.rval > 0) {
+    } else if (info.op == PTRACE_SYSCALL_INFO_EXIT && !write_sent && options.signal_after_write != 0 &&
+               call == SYS_write && handle == static_cast<uint64_t>(options.after_write_to) && info.exit.rval > 0) {
       kill(pid, options.signal_after_write);
       write_sent = true;
+    } else if (info.op == PTRACE_SYSCALL_INFO_EXIT && !read_end_sent && options.signal_at_read_end != 0 &&
+               call == SYS_read && handle == static_cast<uint64_t>(options.read_end_of) && info.exit.rval == 0) {
+      kill(pid, options.signal_at_read_end);
+      read_end_sent = true;
+    } else if (info.op == PTRACE_SYSCALL_INFO_EXIT && !stolen && call == SYS_ppoll && info.exit.rval > 0) {
+      Drain(options.steal_after_poll);
+      stolen = true;
     }
   }
 }
@@ -227,12 +263,18 @@ struct Pipes {
     const rlimit r{limit, limit};
     setrlimit(RLIMIT_NOFILE, &r);
   }
+  if (options.fixed_addresses) personality(ADDR_NO_RANDOMIZE);
+  for (int i = 0; i < options.limit_count; ++i) {
+    const rlim_t limit = static_cast<rlim_t>(options.limits[i].bytes);
+    const rlimit r{limit, limit};
+    setrlimit(static_cast<__rlimit_resource_t>(options.limits[i].resource), &r);
+  }
   if (options.file_size_limit >= 0) {
     const rlim_t limit = static_cast<rlim_t>(options.file_size_limit);
     const rlimit r{limit, limit};
     setrlimit(RLIMIT_FSIZE, &r);
   }
-  if (options.signal_after_write != 0 && ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(kNoTracer);
+  if (Traced(options) && ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(kNoTracer);
   execve(command.file, command.argv.data(), envp);
   _exit(127);
 }
@@ -282,9 +324,10 @@ Outcome Run(const std::string& program, const Dir& dir, const Options& options) 
 
   Outcome outcome;
   int status = 0;
-  const bool traced = options.signal_after_write != 0;
+  const bool traced = Traced(options);
+  rusage usage{};
   if (traced) {
-    outcome.traced = TraceToEnd(pid, program, options, status);
+    outcome.traced = TraceToEnd(pid, program, options, status, usage);
   } else if (options.signal_when_blocked != 0) {
     for (int i = 0; i < 1000 && !BlocksIn(pid, program); ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -293,8 +336,10 @@ Outcome Run(const std::string& program, const Dir& dir, const Options& options) 
   }
   ReadToEnd(pipes, options, outcome);
 
-  while (!traced && waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  while (!traced && wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
   }
+  outcome.cpu_seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                        static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   if (WIFEXITED(status)) {
     outcome.status = WEXITSTATUS(status);
   } else if (WIFSIGNALED(status)) {

@@ -66,6 +66,15 @@ struct Options {
   // lets no tracer hold it, the program does not run (Outcome::traced false).
   int signal_after_write = 0;
   int after_write_to = -1;
+  // Sent the moment the program's first read of `read_end_of` that finds
+  // the end of the file (0 bytes) returns, the program held as above.
+  int signal_at_read_end = 0;
+  int read_end_of = -1;
+  // The judge's own descriptor of a pipe the program reads too: the moment
+  // the program's first ppoll returns, with the program held, the judge
+  // reads away all it can without waiting, as a second reader of the pipe
+  // would take it (-1: none).
+  int steal_after_poll = -1;
   // A limit on the size of the files it writes, in bytes (-1 leaves the
   // limit alone).
   long file_size_limit = -1;
@@ -75,6 +84,18 @@ struct Options {
   const char* argv0 = nullptr;
   // A limit on open files (0 leaves the limit alone).
   int open_file_limit = 0;
+  // More limits of the host's (RLIMIT_STACK, RLIMIT_DATA, RLIMIT_AS on
+  // POSIX), each set soft and hard to its bytes: the first limit_count of
+  // them.
+  struct Limit {
+    int resource;
+    long bytes;
+  };
+  Limit limits[3] = {};
+  int limit_count = 0;
+  // The program's addresses, its stack's among them, the same every run:
+  // no random offset takes part of a small stack limit.
+  bool fixed_addresses = false;
   // The file standard input reads (nullptr: /dev/null).
   const char* stdin_path = nullptr;
   // The arguments after the program's path, ended by a nullptr (nullptr:
@@ -90,6 +111,10 @@ struct Options {
   Options& OpenFileLimit(int limit) { return open_file_limit = limit, *this; }
   Options& FileSizeLimit(long bytes) { return file_size_limit = bytes, *this; }
   Options& CalledBy(const char* name) { return argv0 = name, *this; }
+  Options& SignalAfterWrite(int signal, int to) {
+    return signal_after_write = signal, after_write_to = to, *this;
+  }
+  Options& Limited(int resource, long bytes) { return limits[limit_count++] = Limit{resource, bytes}, *this; }
 };
 
 struct Outcome {
@@ -97,7 +122,8 @@ struct Outcome {
   int signal = 0;       // the killing signal, 0 if it exited
   std::string out;      // standard output bytes
   std::string err;      // standard error bytes
-  bool traced = true;   // false when signal_after_write found no tracer
+  bool traced = true;   // false when a tracer was asked for and none may hold it
+  double cpu_seconds = 0;  // the processor time the program took, user and system
 };
 
 Outcome Run(const std::string& program, const Dir& dir, const Options& options = {});

@@ -249,7 +249,8 @@ Outcome Run(const std::string& program, const Dir& dir, const Options& options) 
   }
   // The keyboard break is typed on a console (tests/console_break); no
   // tracer holds the program.
-  if (options.signal_when_blocked != 0 || options.signal_after_write != 0) {
+  if (options.signal_when_blocked != 0 || options.signal_after_write != 0 || options.signal_at_read_end != 0 ||
+      options.steal_after_poll >= 0) {
     throw std::runtime_error("Windows sends no signals");
   }
   Streams streams = OpenStreams(options);

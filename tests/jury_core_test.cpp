@@ -55,7 +55,9 @@ TEST(JuryTestInput, ExactlyOneLineNMWithinTheRange) {
       {"4  5\n", "M is missing or is not a decimal number"},
       {"4\t5\n", "N is not followed by one space"},
       {"4 05\n", "M has a leading zero"},
+      {"4 05", "M has a leading zero"},
       {"4 0\n", "M is not between 1 and 2147483647"},
+      {"4 0", "M is not between 1 and 2147483647"},
       {"4 2147483648\n", "M is not between 1 and 2147483647"},
       {"4 5", "M is not followed by a line feed"},
       {"4 5\r\n", "M is not followed by a line feed"},
@@ -71,6 +73,35 @@ TEST(JuryTestInput, ExactlyOneLineNMWithinTheRange) {
     const jury::TestInputCheck check = Check(c.input);
     EXPECT_FALSE(check.valid) << c.input;
     EXPECT_STREQ(check.reason, c.reason) << c.input;
+  }
+}
+
+TEST(JuryTestInput, TheEntriesAlsoTakeTheLineEndedByCrLf) {
+  const auto check = [](const std::string& input) {
+    return jury::CheckTestInput(reinterpret_cast<const uint8_t*>(input.data()), input.size(),
+                                jury::LineEnd::kLineFeedOrCrLf);
+  };
+  for (const char* input : {"4 5\n", "4 5\r\n"}) {
+    const jury::TestInputCheck taken = check(input);
+    EXPECT_TRUE(taken.valid) << input << ": " << taken.reason;
+    EXPECT_EQ(taken.n, 4) << input;
+    EXPECT_EQ(taken.m, 5u) << input;
+  }
+  const struct {
+    const char* input;
+    const char* reason;
+  } refused[] = {
+      {"4 5\r", "M is not followed by a line feed"},
+      {"4 5\r\r\n", "M is not followed by a line feed"},
+      {"4 5\n\r", "the line \"N M\" is followed by more input"},
+      {"4 5\r\n\r\n", "the line \"N M\" is followed by more input"},
+      {"4\r\n5\r\n", "N is not followed by one space"},
+      {"4 5 \r\n", "M is not followed by a line feed"},
+  };
+  for (const auto& r : refused) {
+    const jury::TestInputCheck c = check(r.input);
+    EXPECT_FALSE(c.valid) << r.input;
+    EXPECT_STREQ(c.reason, r.reason) << r.input;
   }
 }
 
@@ -184,7 +215,7 @@ TEST_F(JuryJudge, AStopSignalEndsTheJudgementAtEachWait) {
       ASSERT_EQ(pipe(said), 0);
       const pid_t judging = fork();
       if (judging == 0) {
-        jury::SetUpEntry();
+        jury::SetUpEntry(static_cast<int>(Outcome::kJudgeError));
         close(ready[1]);
         const int output = open(files.At("output").c_str(), O_RDONLY | O_NONBLOCK);
         const jury::Judgement j = jury::Judge(files.At("task").c_str(), files.At("jury").c_str(), output);

@@ -86,6 +86,30 @@ TEST(JuryValidator, TakesExactlyOneLineNMEndedByLf) {
   }
 }
 
+TEST(JuryValidator, AnInputThatCannotBeReadIsNoVerdictOnTheTest) {
+  // Neither 42 nor 43: the run is at fault, and says so on standard error.
+  judge::Dir dir;
+  const std::string& directory = dir.path();
+  judge::Options on_directory;
+  on_directory.stdin_path = directory.c_str();
+  judge::Options closed;
+  closed.stdin_closed = true;
+  const struct {
+    const char* label;
+    const judge::Options& options;
+    const char* err;
+  } cases[] = {
+      {"a directory", on_directory, "validator: cannot read the input: Is a directory\n"},
+      {"standard input closed", closed, "validator: cannot read the input: Bad file descriptor\n"},
+  };
+  for (const auto& c : cases) {
+    const judge::Outcome run = judge::Run(VALIDATOR_PATH, dir, c.options);
+    EXPECT_EQ(run.status, 1) << c.label;
+    EXPECT_EQ(run.out, "") << c.label;
+    EXPECT_EQ(run.err, c.err) << c.label;
+  }
+}
+
 // The test set the generator writes for `seed`: path under the directory,
 // then the file's bytes.
 std::map<std::string, std::string> Generate(const char* seed) {

@@ -80,6 +80,9 @@ const GateCase kCases[] = {
     {"2\x0b\n1 2", false, Rule(kCountRule, "2?")},
     {"\x1a", false, Rule(kCountRule, "?")},
     {std::string("2\0", 2), false, Rule(kCountRule, "2?")},
+    // DEL and the bytes above ASCII are not printable either.
+    {"2\x7f\n", false, Rule(kCountRule, "2?")},
+    {"\x7e\x7f\x80\xff", false, Rule(kCountRule, "~???")},
 };
 
 TEST(JuryGate, WellFormedAndMalformedOutputsInAnyPieces) {

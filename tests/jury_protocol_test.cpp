@@ -101,8 +101,17 @@ const Case kCases[] = {
      std::string(kBadInput) + "N has a leading zero"},
     {"test input: more on the line", File("4 5 junk\n"), File(kTwoPairs), kTwoPairs, Expect::kJudgeError,
      std::string(kBadInput) + "M is not followed by a line feed"},
-    {"test input: CR LF", File("4 5\r\n"), File(kTwoPairs), kTwoPairs, Expect::kJudgeError,
+    // A system that converts its tests' line ends gives CR LF: read as LF.
+    {"test input and jury's answer: CR LF", File("4 5\r\n"), File("2\r\n1 2\r\n"), "2\n3 1\n", Expect::kPassed,
+     "Test passed"},
+    {"test input: CR LF, a wrong pair", File("4 5\r\n"), File(kTwoPairs), "2\n1 3\n", Expect::kRejected,
+     "Invalid solution"},
+    {"test input: a CR alone", File("4 5\r"), File(kTwoPairs), kTwoPairs, Expect::kJudgeError,
      std::string(kBadInput) + "M is not followed by a line feed"},
+    {"test input: CR CR LF", File("4 5\r\r\n"), File(kTwoPairs), kTwoPairs, Expect::kJudgeError,
+     std::string(kBadInput) + "M is not followed by a line feed"},
+    {"test input: CR LF twice", File("4 5\r\n\r\n"), File(kTwoPairs), kTwoPairs, Expect::kJudgeError,
+     std::string(kBadInput) + "the line \"N M\" is followed by more input"},
     {"test input: a second line", File("4 5\n\n"), File(kTwoPairs), kTwoPairs, Expect::kJudgeError,
      std::string(kBadInput) + "the line \"N M\" is followed by more input"},
     {"test input: empty, malformed output", File(""), File(kTwoPairs), "", Expect::kJudgeError,
@@ -244,6 +253,65 @@ TEST(JuryProtocol, AHugeOutputIsReadWhole) {
   const std::string wrong = "2\r\n" + std::string(size_t{64} * 1024 * 1024, ' ') + "1 3\r\n";
   CheckAll(File("4 5\n"), File(kTwoPairs), wrong, Expect::kRejected, "Invalid solution",
            "64 MiB of spaces, a wrong pair");
+}
+
+// Runs `protocol`'s entry on the test "4 5", with `answer` both the jury's
+// answer and the contestant's output, and with `options`.
+judge::Outcome RunOnAnswer(const Protocol& protocol, const std::string& answer, judge::Options options) {
+  judge::Dir files;
+  files.Put("task", "4 5\n");
+  files.Put("jury", answer);
+  files.Put("output", answer);
+  mkdir(files.At("feedback").c_str(), 0700);
+  const Call call(protocol, files, files.At("feedback"));
+  options.args = call.args;
+  if (protocol.calling == Protocol::kKattis) options.stdin_path = call.output.c_str();
+  return judge::Run(protocol.program, files, options);
+}
+
+TEST(JuryProtocol, EveryEntryJudgesUnderAJudgesSmallestMemoryLimits) {
+#if defined(__SANITIZE_ADDRESS__) || defined(JUDGE_EMULATOR)
+  // The sanitizers' shadow memory, or an emulator's own, is what such
+  // limits would measure.
+  GTEST_SKIP() << "the limits would be the sanitizers' or the emulator's";
+#endif
+  // Megabytes of spaces: the output is read in many pieces of the largest
+  // size, the jury's answer too.
+  const std::string spaced = "2\r\n" + std::string(size_t{1} << 20, ' ') + "1 2\r\n";
+  constexpr long kStack = 32L * 1024;
+  constexpr long kMemory = 4L * 1024 * 1024;
+  const struct {
+    const char* label;
+    judge::Options options;
+  } limits[] = {
+      {"stack 32 KiB", judge::Options().Limited(RLIMIT_STACK, kStack)},
+      {"data 4 MiB", judge::Options().Limited(RLIMIT_DATA, kMemory)},
+      {"address space 4 MiB", judge::Options().Limited(RLIMIT_AS, kMemory)},
+      {"all three",
+       judge::Options().Limited(RLIMIT_STACK, kStack).Limited(RLIMIT_DATA, kMemory).Limited(RLIMIT_AS, kMemory)},
+  };
+  for (const auto& l : limits) {
+    for (const Protocol& protocol : kProtocols) {
+      const std::string label = std::string(protocol.name) + ", " + l.label;
+      const judge::Outcome run = RunOnAnswer(protocol, spaced, l.options);
+      EXPECT_EQ(run.signal, 0) << label;
+      EXPECT_EQ(run.status, protocol.status[0]) << label << ": " << run.err;
+      EXPECT_EQ(run.out, protocol.out[0]) << label;
+    }
+  }
+
+  // A stack limit below what the judgement needs is a judge error that
+  // says so, not a crash.
+  for (const Protocol& protocol : kProtocols) {
+    judge::Options options = judge::Options().Limited(RLIMIT_STACK, 4096);
+    options.fixed_addresses = true;
+    const judge::Outcome run = RunOnAnswer(protocol, kTwoPairs, options);
+    const std::string message = "jury adapter: the stack limit of 4096 bytes leaves too little room to judge";
+    const char* err = protocol.err_before_message[3];
+    EXPECT_EQ(run.signal, 0) << protocol.name;
+    EXPECT_EQ(run.status, protocol.status[3]) << protocol.name;
+    EXPECT_EQ(run.err, err + message + "\n") << protocol.name;
+  }
 }
 
 TEST(JuryProtocol, TheCallAndAContestantOutputThatIsNotThere) {
@@ -416,8 +484,11 @@ TEST(JuryProtocol, TheEntriesOwnFailuresAreJudgeErrorsWhereTheSystemLooks) {
   files.Put("jury", kTwoPairs);
   files.Put("answer", "2\r\n1 2\r\n");
   files.Put("a file", "");
-  mkdir(files.At("full").c_str(), 0700);
-  symlink("/dev/full", files.At("full/judgemessage.txt").c_str());
+  mkdir(files.At("linked").c_str(), 0700);
+  files.Put("target", "kept");
+  symlink("../target", files.At("linked/judgemessage.txt").c_str());
+  mkdir(files.At("dangling").c_str(), 0700);
+  symlink("../made", files.At("dangling/judgemessage.txt").c_str());
   mkdir(files.At("occupied").c_str(), 0700);
   mkdir(files.At("occupied/judgemessage.txt").c_str(), 0700);
   mkdir(files.At("unread").c_str(), 0700);
@@ -439,7 +510,9 @@ TEST(JuryProtocol, TheEntriesOwnFailuresAreJudgeErrorsWhereTheSystemLooks) {
       {files.At("missing"), 1, "jury adapter: cannot write judgemessage.txt: No such file or directory\n"},
       {files.At("a file"), 1, "jury adapter: cannot write judgemessage.txt: Not a directory\n"},
       {files.At("occupied"), 1, "jury adapter: cannot write judgemessage.txt: Is a directory\n"},
-      {files.At("full"), 1, "jury adapter: cannot write judgemessage.txt: No space left on device\n"},
+      {files.At("linked"), 1, "jury adapter: cannot write judgemessage.txt: Too many levels of symbolic links\n"},
+      {files.At("dangling"), 1, "jury adapter: cannot write judgemessage.txt: Too many levels of symbolic links\n"},
+      {"", 1, "jury adapter: cannot write judgemessage.txt: No such file or directory\n"},
       {files.At("unread"), 1, "jury adapter: cannot write judgemessage.txt: No such device or address\n"},
       {deepest, 42, ""},
       {deepest + "/", 1, "jury adapter: cannot write judgemessage.txt: File name too long\n"},
@@ -457,6 +530,24 @@ TEST(JuryProtocol, TheEntriesOwnFailuresAreJudgeErrorsWhereTheSystemLooks) {
   std::ifstream message(deepest + "/judgemessage.txt");
   std::string line;
   EXPECT_TRUE(std::getline(message, line) && line == "Test passed");
+  // No link was followed: its target is as it was, and none was made.
+  EXPECT_EQ(files.Get("target"), "kept");
+  EXPECT_FALSE(files.Has("made"));
+  struct stat st {};
+  EXPECT_NE(lstat("/judgemessage.txt", &st), 0) << "an empty feedback directory wrote at the root";
+
+  // A message the file system refuses part of.
+  {
+    mkdir(files.At("feedback").c_str(), 0700);
+    const std::string feedback = files.At("feedback");
+    const char* const args[] = {input.c_str(), jury.c_str(), feedback.c_str(), nullptr};
+    judge::Options options = judge::Options().FileSizeLimit(4);
+    options.args = args;
+    options.stdin_path = output.c_str();
+    const judge::Outcome run = judge::Run(KATTIS_CHECKER_PATH, files, options);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "jury adapter: cannot write judgemessage.txt: File too large\n");
+  }
 
   // CMS: a score that cannot be written.
   const char* const cms[] = {input.c_str(), jury.c_str(), output.c_str(), nullptr};
@@ -488,13 +579,54 @@ struct Inherited {
   // Standard error a pipe whose reader is gone, as a judge's log collector
   // that has died leaves it.
   bool stderr_broken = false;
+  // The standard handle (1 or 2) that is a pipe already full, which nobody
+  // reads (-1: none); with a stop, it is sent once the entry waits to write
+  // there.
+  int full_pipe = -1;
 };
 
 struct Ended {
   int status = -1;  // the exit status, or -1 when a signal ended it
   int signal = 0;
   std::string err;
+  // With a full pipe: the entry's signal mask while it waited to write, as
+  // /proc shows it ("" when it never waited there).
+  std::string mask_in_write;
 };
+
+// A pipe whose buffer is full; false when none can be made.
+bool FullPipe(int ends[2]) {
+  if (pipe(ends) != 0) return false;
+  const int flags = fcntl(ends[1], F_GETFL);
+  fcntl(ends[1], F_SETFL, flags | O_NONBLOCK);
+  const std::string page(4096, 'x');
+  while (write(ends[1], page.data(), page.size()) > 0) {
+  }
+  fcntl(ends[1], F_SETFL, flags);
+  return true;
+}
+
+// The line of /proc/`pid`/status that begins with `key`, after it.
+std::string StatusField(pid_t pid, const std::string& key) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind(key, 0) == 0) return line.substr(line.find_first_not_of(" \t", key.size()));
+  }
+  return "";
+}
+
+// Where in the kernel process `pid` waits, as /proc tells.
+std::string WaitsIn(pid_t pid) {
+  std::ifstream wchan("/proc/" + std::to_string(pid) + "/wchan");
+  std::string where;
+  std::getline(wchan, where);
+  return where;
+}
+
+bool WaitsToWriteAPipe(pid_t pid) { return WaitsIn(pid).find("pipe_write") != std::string::npos; }
+
+// Waits to write to a pipe, or for a file to have something to read.
+bool Waits(pid_t pid) { return WaitsToWriteAPipe(pid) || WaitsIn(pid).find("poll") != std::string::npos; }
 
 // The soft limit on core files of process `pid`, as /proc shows it ("0",
 // "unlimited", ...), or "" when it cannot be read.
@@ -557,6 +689,8 @@ Ended RunInherited(const char* program, const char* const* args, const judge::Di
   int err[2];
   if (pipe(err) != 0) return {};
   if (inherited.stderr_broken) close(err[0]);
+  int full[2] = {-1, -1};
+  if (inherited.full_pipe >= 0 && !FullPipe(full)) return {};
   const std::string path = program;
   const judge::Command command = judge::CommandFor(path, nullptr, args);
   char* const no_environment[] = {nullptr};
@@ -574,6 +708,7 @@ Ended RunInherited(const char* program, const char* const* args, const judge::Di
     if (in < 0 || dup2(in, 0) != 0) _exit(127);
     if (inherited.stdin_closed) close(0);
     dup2(err[1], 2);
+    if (inherited.full_pipe >= 0) dup2(full[1], inherited.full_pipe);
     for (int fd = 3; fd < 1024; ++fd) close(fd);
     (void)signal(SIGPIPE, SIG_DFL);
     if (inherited.sigchld_ignored) (void)signal(SIGCHLD, SIG_IGN);
@@ -593,20 +728,38 @@ Ended RunInherited(const char* program, const char* const* args, const judge::Di
   }
   setrlimit(RLIMIT_CORE, &saved);
   close(err[1]);
-  if (stop != 0) {
+  Ended ended;
+  if (stop != 0 && inherited.full_pipe >= 0) {
+    for (int i = 0; i < 10000 && !Waits(child); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (WaitsToWriteAPipe(child)) ended.mask_in_write = StatusField(child, "SigBlk:");
+    kill(child, stop);
+  } else if (stop != 0) {
     std::string limit;
     for (int i = 0; i < 4000 && !EntrySetUp(child, &limit); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (core_limit != nullptr) *core_limit = limit;
     kill(child, stop);
   }
-  Ended ended;
-  if (!inherited.stderr_broken) {
+  // An entry that waits to write forever holds standard error open: its
+  // end is waited for first, with its few bytes of standard error in the pipe.
+  const bool end_first = inherited.full_pipe >= 0;
+  const auto read_err = [&] {
+    if (inherited.stderr_broken) return;
     char bytes[4096];
     for (ssize_t got = 0; (got = read(err[0], bytes, sizeof bytes)) > 0;) ended.err.append(bytes, static_cast<size_t>(got));
     close(err[0]);
-  }
+  };
+  if (!end_first) read_err();
+  // An entry the stop did not end is killed, so that the test fails
+  // instead of hanging.
   int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  for (int waited_ms = 0; waitpid(child, &status, WNOHANG) == 0; ++waited_ms) {
+    if (waited_ms == 20000) kill(child, SIGKILL);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (end_first) read_err();
+  if (full[0] >= 0) {
+    close(full[0]);
+    close(full[1]);
   }
   if (WIFEXITED(status)) ended.status = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) ended.signal = WTERMSIG(status);
@@ -681,6 +834,65 @@ TEST(JuryProtocol, AnEnvironmentTheEntryCannotTrustIsResetAtStart) {
     EXPECT_EQ(stopped.err, "FAIL " + StopMessage(SIGTERM) + "\n") << e.label;
     EXPECT_EQ(RunInherited(TESTLIB_CHECKER_PATH, testlib, files, "/dev/null", e.inherited).status, 0) << e.label;
   }
+  EXPECT_EQ(files.Listing(), "feedback jury output task");
+}
+
+TEST(JuryProtocol, AStopEndsAnEntryThatWaitsToWriteToAFullPipe) {
+  // Each entry waits to write what it has to say where nobody reads, its
+  // stop signals and SIGCHLD blocked and ignored when it started; each stop
+  // signal ends it at once as a judge error, with no core file.
+  judge::Dir files;
+  files.Put("task", "4 5\n");
+  files.Put("jury", kTwoPairs);
+  files.Put("output", kTwoPairs);
+  const std::string input = files.At("task");
+  const std::string jury = files.At("jury");
+  const std::string output = files.At("output");
+  const std::string missing = files.At("missing");
+  const std::string feedback = files.At("feedback");
+  mkdir(feedback.c_str(), 0700);
+  const char* const kattis_fault[] = {input.c_str(), missing.c_str(), feedback.c_str(), nullptr};
+  const char* const testlib[] = {input.c_str(), output.c_str(), jury.c_str(), nullptr};
+  const char* const cms[] = {input.c_str(), jury.c_str(), output.c_str(), nullptr};
+  // The stop comes while the output stalls; then the stop's own message
+  // has nowhere to go, and no second stop comes.
+  const int writer = StalledFifo(files, "stalled", "2\n1");
+  ASSERT_GE(writer, 0);
+  const std::string stalled = files.At("stalled");
+  const char* const testlib_stalled[] = {input.c_str(), stalled.c_str(), jury.c_str(), nullptr};
+  const struct {
+    const char* label;
+    const char* program;
+    const char* const* args;
+    int full_pipe;
+    int status;
+  } writers[] = {
+      {"Kattis, a judge error's message", KATTIS_CHECKER_PATH, kattis_fault, 2, 1},
+      {"testlib, the verdict", TESTLIB_CHECKER_PATH, testlib, 2, 3},
+      {"CMS, the contestant's text", CMS_CHECKER_PATH, cms, 2, 1},
+      {"CMS, the score", CMS_CHECKER_PATH, cms, 1, 1},
+      {"testlib, the stop's message", TESTLIB_CHECKER_PATH, testlib_stalled, 2, 3},
+  };
+  for (const auto& w : writers) {
+    for (const int stop : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+      const std::string label = std::string(w.label) + ", " + strsignal(stop);
+      Inherited inherited;
+      inherited.stops_ignored_and_blocked = true;
+      inherited.full_pipe = w.full_pipe;
+      const Ended ended = RunInherited(w.program, w.args, files, output.c_str(), inherited, stop);
+      EXPECT_EQ(ended.signal, 0) << label;
+      EXPECT_EQ(ended.status, w.status) << label;
+#ifndef JUDGE_EMULATOR
+      // While it waits to write, no signal is held back: none that it
+      // inherited blocked, and no stop.
+      if (w.args != testlib_stalled) {
+        EXPECT_EQ(ended.mask_in_write, "0000000000000000") << label;
+      }
+#endif
+    }
+  }
+  close(writer);
+  unlink(stalled.c_str());
   EXPECT_EQ(files.Listing(), "feedback jury output task");
 }
 
@@ -853,12 +1065,48 @@ TEST(JuryProtocol, AStopWhileTheTestInputStalls) {
                                                                    : cms;
     const judge::Outcome stopped = judge::Run(c.program, files, options);
     close(writer);
+    // It waited, and did not spin: a second of processor time is many
+    // times what a run takes, and less than it spins before the stop.
+    EXPECT_LT(stopped.cpu_seconds, 1.0) << c.program;
     EXPECT_EQ(stopped.signal, 0) << c.program;
     EXPECT_EQ(stopped.status, c.status) << c.program;
     EXPECT_EQ(stopped.err, c.err) << c.program;
     // No core file, whichever signal it was.
     EXPECT_EQ(files.Listing(), "feedback jury output task") << c.program;
   }
+}
+
+TEST(JuryProtocol, AStopAtTheLastReadOrInAReadThatWaitsIsAJudgeError) {
+  // At the read that finds the output's end, after the entry last looked
+  // for a stop: the judgement ends as stopped all the same.
+  {
+    judge::Dir files;
+    files.Put("answer", kTwoPairs);
+    judge::Options options;
+    options.signal_at_read_end = SIGTERM;
+    options.read_end_of = 0;
+    const std::string answer = files.At("answer");
+    const judge::Outcome run = RunKattis(files, answer.c_str(), options);
+    if (!run.traced) GTEST_SKIP() << "no tracer can hold the entry here";
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, StopMessage(SIGTERM) + "\n");
+    EXPECT_EQ(files.Get("feedback/judgemessage.txt"), StopMessage(SIGTERM) + "\n");
+  }
+  // A second reader of the output's FIFO takes what the entry's wait found,
+  // so that its read waits: a stop there ends it at once.
+  judge::Dir files;
+  const int judge_end = StalledFifo(files, "shared", "2\r\n");
+  ASSERT_GE(judge_end, 0);
+  judge::Options options;
+  options.steal_after_poll = judge_end;
+  options.signal_when_blocked = SIGTERM;
+  const std::string shared = files.At("shared");
+  const judge::Outcome run = RunKattis(files, shared.c_str(), options);
+  close(judge_end);
+  if (!run.traced) GTEST_SKIP() << "no tracer can hold the entry here";
+  EXPECT_EQ(run.signal, 0);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(files.Listing(), "feedback jury shared task");
 }
 
 TEST(JuryProtocol, AnEndlessTestInputIsReadNoFurtherThanALine) {

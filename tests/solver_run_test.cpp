@@ -160,20 +160,35 @@ TEST(SolverRun, NoFreeHandleAtAllIsCode4) {
   EXPECT_EQ(dir.Listing(), "korvale.in");
 }
 
-// A break that comes right after the answer's write has returned: the
-// answer reaches the file once, and the run ends as a break.
-TEST(SolverRun, KeyboardBreakRightAfterTheAnswerIsWrittenWritesItOnce) {
-  judge::Dir dir;
-  dir.Put("korvale.in", "4 5\r\n");
-  judge::Options options;
-  options.signal_after_write = SIGINT;
-  options.after_write_to = 3;  // the answer file: the first handle after the standard ones
-  const judge::Outcome run = judge::Run(kSolver, dir, options);
-  if (!run.traced) GTEST_SKIP() << "no tracer can hold the program here";
-  EXPECT_EQ(run.signal, 0);
-  EXPECT_EQ(run.status, 255);
-  EXPECT_EQ(run.out, "");
-  EXPECT_EQ(dir.Get("korvale.out"), "2\r\n1 2\r\n");
+// A signal that comes the moment a write has returned, the solver held by a
+// tracer till then: right after the answer's write, a break or a divide
+// trap, held back till the answer is done with, still writes it once; a
+// break right after a run-time error's message waits for the end it cuts
+// into, which keeps the error's status.
+TEST(SolverRun, AnEndSignalRightAfterAWriteTakesNothingBackNorWritesTwice) {
+  const struct {
+    const char* what;
+    const char* task;  // nullptr: no task file
+    int signal;
+    int after_write_to;
+    int status;
+    const char* out;
+  } cases[] = {
+      // The answer file is the first handle after the standard ones.
+      {"a break after the answer", "4 5\r\n", SIGINT, 3, 255, ""},
+      {"a divide trap after the answer", "4 5\r\n", SIGFPE, 3, 200, "Runtime error 200 at 0002:0000.\r\n"},
+      {"a break after a run-time error's message", nullptr, SIGINT, 1, 2, "Runtime error 002 at 0000:0043.\r\n"},
+  };
+  for (const auto& c : cases) {
+    judge::Dir dir;
+    if (c.task != nullptr) dir.Put("korvale.in", c.task);
+    const judge::Outcome run = judge::Run(kSolver, dir, Options().SignalAfterWrite(c.signal, c.after_write_to));
+    if (!run.traced) GTEST_SKIP() << "no tracer can hold the program here";
+    EXPECT_EQ(run.signal, 0) << c.what;
+    EXPECT_EQ(run.status, c.status) << c.what;
+    EXPECT_EQ(run.out, c.out) << c.what;
+    EXPECT_EQ(dir.Get("korvale.out"), c.task != nullptr ? "2\r\n1 2\r\n" : "") << c.what;
+  }
 }
 #endif
 
@@ -227,6 +242,22 @@ TEST(SolverRun, NamesMeetWithoutRegardToLetterCase) {
   exact.Put("korvale.in", "4 5\r\n");
   EXPECT_EQ(judge::Run(kSolver, exact).status, 0);
   EXPECT_EQ(exact.Get("korvale.out"), "2\r\n1 2\r\n");
+
+  // A directory too large for one read of its listing: the variants are
+  // found wherever they fall in it, made before the other files or after.
+  for (const bool variants_first : {true, false}) {
+    judge::Dir large;
+    const auto variants = [&large] {
+      large.Put("Korvale.IN", "4 5\r\n");
+      large.Put("Korvale.OUT", "stale");
+    };
+    if (variants_first) variants();
+    for (int i = 0; i < 300; ++i) large.Put("another file of the judge's, number " + std::to_string(i), "");
+    if (!variants_first) variants();
+    EXPECT_EQ(judge::Run(kSolver, large).status, 0) << variants_first;
+    EXPECT_EQ(large.Get("Korvale.OUT"), "2\r\n1 2\r\n") << variants_first;
+    EXPECT_FALSE(large.Has("korvale.out")) << variants_first;
+  }
 #endif
 }
 

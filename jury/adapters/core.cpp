@@ -3,9 +3,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "checker/verdict.h"
+#include "host/jury.h"
 #include "jury/adapters/gate.h"
 #include "jury/adapters/stop.h"
 #include "jury/adapters/stream.h"
@@ -42,7 +44,7 @@ bool ReadTestInput(const char* path, TestInputCheck* check, Judgement* failure) 
   const bool read = ReadUpTo(input, bytes, sizeof bytes, &length);
   if (!read) *failure = ReadFailed(kTestInput);
   close(input.fd);
-  if (read) *check = CheckTestInput(bytes, length);
+  if (read) *check = CheckTestInput(bytes, length, LineEnd::kLineFeedOrCrLf);
   return read;
 }
 
@@ -69,8 +71,22 @@ struct Output {
   const char* path;
 };
 
+// The stack the rest of the judgement and the entry's end may take below
+// JudgeSteps' frame, with room to spare: the entries were seen to judge in
+// 12 KiB of stack in all, the host's random offset of the stack included.
+constexpr size_t kStackNeed = size_t{8} * 1024;
+
 Judgement JudgeSteps(const char* input_path, const char* answer_path, const Output& output) {
   Judgement failure{};
+  uint64_t limit = 0;
+  if (!StackRoomFor(&failure, kStackNeed, &limit)) {
+    Message m{failure.message, 0};
+    failure.outcome = Outcome::kJudgeError;
+    Append(m, "jury adapter: the stack limit of ");
+    AppendNumber(m, limit);
+    Append(m, " bytes leaves too little room to judge");
+    return failure;
+  }
   TestInputCheck input{};
   if (!ReadTestInput(input_path, &input, &failure)) return failure;
   if (!input.valid) return BadTestInput(input.reason);
@@ -117,8 +133,11 @@ bool ReadUpTo(const Stream& stream, uint8_t* bytes, size_t room, size_t* length)
   return true;
 }
 
+// Static, not on the stack: the entry judges under a judge's smallest stack
+// limits. One gate reads at a time.
+alignas(4096) uint8_t piece[kPieceRoom];
+
 bool PassGate(const Stream& stream, Gate& gate) {
-  alignas(4096) uint8_t piece[kPieceRoom];
   while (gate.state == GateState::kReading) {
     const ssize_t got = ReadPiece(stream, piece, sizeof piece);
     if (got < 0) return false;
@@ -134,7 +153,7 @@ bool PassGate(const Stream& stream, Gate& gate) {
 bool WriteAll(int fd, const char* bytes, size_t count) {
   size_t done = 0;
   while (done < count) {
-    const ssize_t put = write(fd, bytes + done, count - done);
+    const ssize_t put = StoppableWrite(fd, bytes + done, count - done);
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) {
       if (put == 0) errno = EIO;

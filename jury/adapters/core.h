@@ -18,8 +18,10 @@ namespace jury {
 // it creates with exactly the modes it gives them, whatever the umask; and a
 // write to a pipe with no reader, or past the host's file-size limit,
 // refused like any other write instead of ending the process, so that every
-// failure is reported. Host-specific: host/posix_jury.cpp, host/win32_jury.cpp.
-void SetUpEntry();
+// failure is reported. A stop that ends the entry at once (jury/adapters/stop.h)
+// ends it with `judge_error_status`, the system's status for a judge error.
+// Host-specific: host/posix_jury.cpp, host/win32_jury.cpp.
+void SetUpEntry(int judge_error_status);
 
 // Judges the contestant output read from `output_fd`, as far as the gate
 // needs, in constant memory and with nothing of it stored, for the test input
@@ -38,7 +40,8 @@ Judgement JudgeFile(const char* input_path, const char* answer_path, const char*
 bool WriteAll(int fd, const char* bytes, size_t count);
 
 // Writes `text` and a line feed to `fd`; false, with errno set, when the
-// file refuses any of it.
+// file refuses any of it. A stop while the write waits on a pipe ends the
+// entry at once.
 bool WriteLine(int fd, const char* text);
 
 }  // namespace jury

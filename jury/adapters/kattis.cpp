@@ -5,7 +5,9 @@
 // <feedback_dir>/judgemessage.txt; 1 is a judge error (a test input or a
 // judge answer at fault, a failed step, a stop), with what went wrong in
 // judgemessage.txt and on standard error. A judgemessage.txt that cannot be
-// written in full is a judge error too. The flags are not needed.
+// written in full is a judge error too, and so is one that is a symbolic
+// link (never followed, so that no other file is written) or an empty
+// <feedback_dir>. The flags are not needed.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -25,9 +27,17 @@ constexpr char kMessageFile[] = "judgemessage.txt";
 
 // Writes the message into the feedback directory, given with or without its
 // trailing "/"; false with errno set when it is not written in full.
+// Static, not on the stack: the entry judges under the smallest stack limits.
+char path[4096];
+
 bool WriteFeedback(const char* feedback_dir, const char* message) {
-  char path[4096];
   const size_t dir_length = std::strlen(feedback_dir);
+  // An empty name is no directory, as open("") says; joined, it would be
+  // the root's.
+  if (dir_length == 0) {
+    errno = ENOENT;
+    return false;
+  }
   if (dir_length + 1 + sizeof kMessageFile > sizeof path) {
     errno = ENAMETOOLONG;
     return false;
@@ -36,8 +46,9 @@ bool WriteFeedback(const char* feedback_dir, const char* message) {
   path[dir_length] = '/';
   std::memcpy(path + dir_length + 1, kMessageFile, sizeof kMessageFile);
   // Readable by the judge: the entry's umask is 0. Non-blocking: a FIFO
-  // in its place with no reader is a refusal, not a wait.
-  const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+  // in its place with no reader is a refusal, not a wait. A link in its
+  // place is refused, not followed to a file that is not the entry's.
+  const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   const bool written = jury::WriteLine(fd, message);
   const int error = errno;
@@ -74,7 +85,7 @@ bool WriteFeedback(const char* feedback_dir, const char* message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  jury::SetUpEntry();
+  jury::SetUpEntry(kKattisJudgeError);
   if (argc < 4) {
     FinishKattis(
         {jury::Outcome::kJudgeError, "usage: kattis_checker <input> <judge_answer> <feedback_dir> < team_output"},

@@ -29,7 +29,9 @@ Stream StreamOf(int fd) {
 ssize_t ReadPiece(const Stream& stream, uint8_t* bytes, size_t room) {
   for (;;) {
     if (StopSignal() != 0 || (stream.waits_first && !WaitReadable(stream.fd))) return -1;
-    const ssize_t got = read(stream.fd, bytes, room);
+    // A stream in blocking mode may wait in the read all the same, when
+    // another reader took what the wait found.
+    const ssize_t got = stream.waits_first ? StoppableRead(stream.fd, bytes, room) : read(stream.fd, bytes, room);
     if (got >= 0) return got;
     if (errno == EINTR) continue;
     if (errno != EAGAIN || !WaitReadable(stream.fd)) return -1;

@@ -161,11 +161,12 @@ Protocol ProtocolOf(jury::Outcome outcome) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  jury::SetUpEntry();
 #ifdef CMS
+  jury::SetUpEntry(kScoreFailed);
   if (argc < 4) Usage();
   FinishProtocol(jury::JudgeFile(argv[1], argv[kAnswerArgument], argv[kOutputArgument]));
 #else
+  jury::SetUpEntry(kCodes.fail);
   const jury::TestlibCall call = jury::ParseTestlibCall(argc, argv, kResultIgnored);
   if (!call.valid) Usage();
   FinishProtocol(jury::JudgeFile(call.input, call.answer, call.output), call.result, call.xml);

@@ -69,9 +69,17 @@ bool ExpectByte(TestInputScan& s, uint8_t byte, const char* reason) {
   return true;
 }
 
+// Steps over a CR that `ends` allows: only one just before the line's LF,
+// so that a CR alone, or one more, leaves the line unended. Always true.
+bool SkipCrBeforeLf(TestInputScan& s, LineEnd ends) {
+  const bool cr_lf = s.length - s.at >= 2 && s.bytes[s.at] == '\r' && s.bytes[s.at + 1] == '\n';
+  if (ends == LineEnd::kLineFeedOrCrLf && cr_lf) ++s.at;
+  return true;
+}
+
 }  // namespace
 
-TestInputCheck CheckTestInput(const uint8_t* bytes, size_t length) {
+TestInputCheck CheckTestInput(const uint8_t* bytes, size_t length, LineEnd ends) {
   TestInputScan s{bytes, length, 0, {true, 0, 0, {}}};
   if (length >= kTestInputRoom) {
     Refuse(s, "the input is longer than one line \"N M\"");
@@ -79,9 +87,10 @@ TestInputCheck CheckTestInput(const uint8_t* bytes, size_t length) {
   }
   uint64_t n = 0;
   uint64_t m = 0;
+
   // The first fault found is the reason given.
   if (ReadField(s, kIndexField, &n) && ExpectByte(s, ' ', "N is not followed by one space") &&
-      ReadField(s, kValueField, &m) && ExpectByte(s, '\n', "M is not followed by a line feed")) {
+      ReadField(s, kValueField, &m) && SkipCrBeforeLf(s, ends) && ExpectByte(s, '\n', "M is not followed by a line feed")) {
     if (s.at != s.length) {
       Refuse(s, "the line \"N M\" is followed by more input");
     } else {

@@ -3,14 +3,18 @@
 // range (jury/validator/test_input.h). Reads the input on standard input;
 // exit status 42 when it is valid, 43 with the reason on standard output
 // when it is not (Kattis' statuses; built with KORVALE_TESTLIB_VALIDATOR
-// defined, as a Polygon package builds it, 0 and 3, testlib's). Arguments
-// are ignored.
+// defined, as a Polygon package builds it, 0 and 3, testlib's). An input
+// that cannot be read at all (standard input closed, a directory) says
+// nothing of the test: exit status 1 with the error on standard error, in
+// either build, so that a fault of the environment never shows as a bad
+// test. Arguments are ignored.
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 
 #include "jury/validator/test_input.h"
 
@@ -23,16 +27,20 @@ constexpr int kInvalid = 3;
 constexpr int kValid = 42;
 constexpr int kInvalid = 43;
 #endif
+constexpr int kUnreadable = 1;
 
-[[noreturn]] void Reject(const char* reason) {
-  // The reason and its line end in one write.
-  char line[sizeof jury::TestInputCheck::reason + 1];
-  const size_t length = std::strlen(reason);
-  std::memcpy(line, reason, length + 1);
-  line[length] = '\n';
-  const ssize_t ignored = write(1, line, length + 1);
+// The one way out but a valid input: `text`, `detail` and a line end in one
+// write to `fd`, then `status`.
+[[noreturn]] void Finish(int status, int fd, const char* text, const char* detail) {
+  char line[160];
+  size_t length = 0;
+  for (const char* part : {text, detail}) {
+    for (; *part != '\0' && length + 1 < sizeof line; ++part) line[length++] = *part;
+  }
+  line[length++] = '\n';
+  const ssize_t ignored = write(fd, line, length);
   (void)ignored;
-  _exit(kInvalid);
+  _exit(status);
 }
 
 }  // namespace
@@ -45,11 +53,11 @@ int main() {
   while (length < sizeof input) {
     const ssize_t got = read(0, input + length, sizeof input - length);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) Reject("the input cannot be read");
+    if (got < 0) Finish(kUnreadable, 2, "validator: cannot read the input: ", std::strerror(errno));
     if (got == 0) break;
     length += static_cast<size_t>(got);
   }
   const jury::TestInputCheck check = jury::CheckTestInput(input, length);
-  if (!check.valid) Reject(check.reason);
+  if (!check.valid) Finish(kInvalid, 1, check.reason, "");
   return kValid;
 }
