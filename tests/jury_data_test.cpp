@@ -1,8 +1,10 @@
 // The input validator on good and bad task files, each refusal with its
-// reason. The problem's own tests and invalid inputs are checked by
+// reason, and the bounds it reports. The problem's own tests and invalid inputs are checked by
 // problem_data_test.py.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "tests/judge.h"
@@ -73,6 +75,49 @@ TEST(JuryValidator, TakesExactlyOneLineNMEndedByLf) {
     EXPECT_EQ(run.status, c.reason == nullptr ? 42 : 43) << c.input;
     EXPECT_EQ(run.out, c.reason == nullptr ? "" : c.reason) << c.input;
   }
+}
+
+// The bounds report a package tool asks for: the value seen and whether it
+// is the low or the high end of its range, for N and M, and nothing for an
+// input it refuses. A judge's other flags beside it are ignored.
+TEST(JuryValidator, ReportsTheBoundsItHoldsTheInputTo) {
+  struct BoundsCase {
+    const char* input;
+    const char* report;  // nullptr: refused, no report
+  };
+  const BoundsCase cases[] = {
+      {"4 5\n", "validator:N N 0 0 4 4 3 46\nvalidator:M M 0 0 5 5 1 2147483647\n"},
+      {"3 1\n", "validator:N N 1 0 3 3 3 46\nvalidator:M M 1 0 1 1 1 2147483647\n"},
+      {"46 2147483647\n",
+       "validator:N N 0 1 46 46 3 46\nvalidator:M M 0 1 2147483647 2147483647 1 2147483647\n"},
+      {"47 5\n", nullptr},
+  };
+  for (const BoundsCase& c : cases) {
+    judge::Dir dir;
+    dir.Put("input", c.input);
+    const std::string input = dir.At("input");
+    const std::string report = dir.At("bounds");
+    const char* const args[] = {"--case_sensitive", "--constraints_file", report.c_str(), nullptr};
+    judge::Options options;
+    options.stdin_path = input.c_str();
+    options.args = args;
+    const judge::Outcome run = judge::Run(VALIDATOR_PATH, dir, options);
+    EXPECT_EQ(run.status, c.report == nullptr ? 43 : 42) << c.input;
+    std::ifstream file(report, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    EXPECT_EQ(bytes.str(), c.report == nullptr ? "" : c.report) << c.input;
+  }
+  // A report it cannot write is its own failure, not a verdict on the input.
+  judge::Dir dir;
+  dir.Put("input", "4 5\n");
+  const std::string input = dir.At("input");
+  const std::string report = dir.At("missing/bounds");
+  const char* const args[] = {"--constraints_file", report.c_str(), nullptr};
+  judge::Options options;
+  options.stdin_path = input.c_str();
+  options.args = args;
+  EXPECT_EQ(judge::Run(VALIDATOR_PATH, dir, options).status, 1);
 }
 
 }  // namespace
