@@ -1,5 +1,5 @@
 // The input validator on good and bad task files, each refusal with its
-// reason. The problem's own tests and invalid inputs are checked by
+// reason, and the bounds it reports. The problem's own tests and invalid inputs are checked by
 // problem_data_test.py.
 #include <gtest/gtest.h>
 
