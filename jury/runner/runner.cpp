@@ -531,7 +531,11 @@ int main(int argc, char** argv) {
     }
     if (j.verdict == Verdict::kAccepted) continue;
     if (!kattis) {
-      if (j.score == 0.0) (void)std::snprintf(failed_group, sizeof failed_group, "%s", test.group);
+      if (j.score == 0.0) {
+        const size_t length = std::strlen(test.group);
+        if (length >= sizeof failed_group) Fail("a group's name is too long", test.group);
+        std::memcpy(failed_group, test.group, length + 1);
+      }
       continue;
     }
     if (j.verdict == Verdict::kTimeLimit && !j.capped && j.cpu <= margin) continue;
