@@ -270,6 +270,20 @@ def main():
         if judged.returncode != 43:
             fail(f"invalid_output/{name}: the output validator ends with {judged.returncode}, not 43")
 
+    # Calls the generator must refuse, with a reason and no test: a test out
+    # of the range would otherwise reach the packages.
+    for args in ([], ["fib"], ["fib", "2"], ["fib", "47"], ["fib", "x"], ["nonsense", "10"], ["random", "10"],
+                 ["random", "10", "-1"], ["fib", "10", "1"], ["times-ab", "30", "1"], ["times-a", "10", "0"],
+                 ["count-least", "26", "2"], ["ratio-high", "46"], ["random", "10", "1", "2147483648"]):
+        refused = run([gen] + args)
+        if refused.returncode != 1 or refused.stdout or not refused.stderr:
+            fail(f"gen {' '.join(args)}: not refused with a reason (status {refused.returncode}, "
+                 f"output {refused.stdout!r})")
+    # The same seed, the same test; another seed, another.
+    again = [run([gen, "pairs", "10", str(seed)]).stdout for seed in (1, 1, 2)]
+    if again[0] != again[1] or again[0] == again[2]:
+        fail(f"gen pairs 10 <seed> is not fixed by its seed: {again}")
+
     points = scoring.get("groups", {})
     if list(points) != list(secret):
         fail(f"scoring.yaml's groups {list(points)} are not the secret groups {list(secret)}")
