@@ -159,6 +159,19 @@ def check_purpose(name, n, m, purpose, args, count, pair):
         fail(f"{name} ({n} {m}, answer {count} {pair}): not {what}")
 
 
+def case_text(problem, where, case, ext):
+    """A hand-made test file: inline, or a file under generators/ (copy:), as
+    one with no final line feed must be: the tools end an inline one with
+    a line feed."""
+    if "copy" in case and ext == "in":
+        with open(os.path.join(problem, "generators", case["copy"] + ".in"), encoding="ascii", newline="") as f:
+            return f.read()
+    text = case[ext]
+    if text and not text.endswith("\n"):
+        fail(f"{where}: the inline {ext} has no final line feed, which the tools add")
+    return text
+
+
 def main():
     if len(sys.argv) != 6:
         sys.exit("usage: problem_data_test.py PROBLEM_DIR GEN SOLVER VALIDATOR OUTPUT_VALIDATOR")
@@ -190,7 +203,7 @@ def main():
         return n, m, count, pair
 
     for name, case in data["sample"]["data"].items():
-        take(f"sample/{name}", case["in"])
+        take(f"sample/{name}", case_text(problem, f"sample/{name}", case, "in"))
 
     if list(secret) != list(GROUPS):
         fail(f"the secret groups are {list(secret)}, not {list(GROUPS)}")
@@ -253,10 +266,11 @@ def main():
             fail(f"N = 3: no large {'odd' if parity else 'even'} M")
 
     for name, case in data["invalid_input"]["data"].items():
-        refused = run([validator], case["in"].encode())
+        refused = run([validator], case_text(problem, f"invalid_input/{name}", case, "in").encode())
         if refused.returncode != 43:
             fail(f"invalid_input/{name}: the input validator ends with {refused.returncode}, not 43")
     for name, case in data["invalid_output"]["data"].items():
+        case = {ext: case_text(problem, f"invalid_output/{name}", case, ext) for ext in ("in", "ans", "out")}
         n, m = (int(word) for word in case["in"].split())
         count, pair = count_pairs(n, m)
         if case["ans"] != f"{count}\n" + (f"{pair[0]} {pair[1]}\n" if count else ""):
