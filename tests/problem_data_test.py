@@ -3,13 +3,15 @@
 
   problem_data_test.py PROBLEM_DIR GEN SOLVER VALIDATOR OUTPUT_VALIDATOR
 
-Runs every generator call and checks that each test is valid, new, in the
-group its N and M belong to, and what its name says: the purpose in the name
-is the call's, and the solver's answer (held to a count worked out here from
-the family of pairs) has the property the purpose is there for. Then checks
-that the set holds the cases the structure of the pairs calls for at every
-N, that the input validator refuses every invalid input and the output
-validator every invalid output, and that the groups are scoring.yaml's.
+Runs every generator call, takes every hand-made test, and checks that each
+test is valid, new, in the group its N and M belong to, and what its name
+says: the purpose in a generated test's name is the call's, and the solver's
+answer (held to a count worked out here from the family of pairs) has the
+property the purpose is there for. Then checks that the set holds the cases
+the structure of the pairs calls for at every N, that the generator refuses
+calls with no test, that the input validator refuses every invalid input and
+the output validator every invalid output, and that the groups are
+scoring.yaml's.
 Prints every failure and exits 1 when there is one.
 """
 import os
@@ -208,8 +210,19 @@ def main():
     if list(secret) != list(GROUPS):
         fail(f"the secret groups are {list(secret)}, not {list(GROUPS)}")
     for group, body in secret.items():
-        for name, call in body["data"].items():
+        for name, case in body["data"].items():
             where = f"secret/{group}/{name}"
+            if isinstance(case, dict) and "generate" not in case:
+                # Made by hand: valid, new, in its group and named for its N.
+                taken = take(where, case_text(problem, where, case, "in"))
+                if taken is not None:
+                    n, m = taken[:2]
+                    if not name.startswith(f"n{n:02d}-"):
+                        fail(f"{where}: the name does not say N = {n}")
+                    if group in GROUPS and not GROUPS[group](n, m):
+                        fail(f"{where}: N = {n}, M = {m} do not belong to the group {group}")
+                continue
+            call = case["generate"] if isinstance(case, dict) else case
             words = call.split()
             if words[0] != "gen":
                 fail(f"{where}: not a call of gen: {call}")
