@@ -251,14 +251,17 @@ char* PutDecimal(char* out, int64_t value) {
   return out;
 }
 
+// `text` without its terminating NUL at `out`; returns the end.
+char* PutText(char* out, const char* text) {
+  while (*text != '\0') *out++ = *text++;
+  return out;
+}
+
 // One line of the bounds report for the field `name` holding `value`.
 char* PutBound(char* out, const char* name, int64_t value, int64_t low, int64_t high) {
-  const size_t length = std::strlen(name);
-  std::memcpy(out, "validator:", 10);
-  out += 10;
+  out = PutText(out, "validator:");
   for (int copy = 0; copy < 2; ++copy) {
-    std::memcpy(out, name, length);
-    out += length;
+    out = PutText(out, name);
     *out++ = ' ';
   }
   *out++ = value == low ? '1' : '0';
