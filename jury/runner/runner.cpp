@@ -320,26 +320,52 @@ void SetMessage(Judgement& j, Verdict verdict, const char* text) {
   (void)std::snprintf(j.message, sizeof j.message, "%s", text);
 }
 
+// Runs a judge of the output with `input` on its standard input; the
+// judge's message is the first line of `message_path`.
+Run RunJudge(char* const argv[], const char* input, const char* message_path, Judgement& j) {
+  const Run run = RunProgram(argv, input, judge_output_path, judge_errors_path, scratch, Caps{0, kJudgeWallSeconds, 0});
+  FirstLine(message_path, j.message);
+  return run;
+}
+
+// An exit status of a judge and the verdict it gives.
+struct StatusVerdict {
+  int status;
+  Verdict verdict;
+};
+
+constexpr StatusVerdict kKattisVerdicts[] = {{kValidatorAccepts, Verdict::kAccepted},
+                                              {kValidatorRejects, Verdict::kWrongAnswer}};
+constexpr StatusVerdict kTestlibVerdicts[] = {{kTestlibAccepts, Verdict::kAccepted},
+                                               {kTestlibWrong, Verdict::kWrongAnswer},
+                                               {kTestlibMalformed, Verdict::kMalformed}};
+
+// The verdict of a judge's `run` by its exit status; any other end is a
+// judge error, the judge's own message kept after it.
+template <size_t kCount>
+void VerdictByStatus(const Run& run, const StatusVerdict (&verdicts)[kCount], const char* judge, Judgement& j) {
+  for (const StatusVerdict& v : verdicts) {
+    if (run.exited && run.code == v.status) {
+      j.verdict = v.verdict;
+      return;
+    }
+  }
+  char reason[kMessageRoom];
+  std::memcpy(reason, j.message, sizeof reason);
+  JudgeFailed(j, judge, run);
+  const size_t used = std::strlen(j.message);
+  if (reason[0] != '\0') (void)std::snprintf(j.message + used, sizeof j.message - used, ": %s", reason);
+}
+
 void JudgeKattis(const Test& test, Judgement& j) {
   char* argv[] = {judge_path, const_cast<char*>(test.input), const_cast<char*>(test.answer), feedback_dir, nullptr};
   unlink(judge_message_path);
-  const Run run = RunProgram(argv, output_path, judge_output_path, judge_errors_path, scratch,
-                             Caps{0, kJudgeWallSeconds, 0});
-  FirstLine(judge_message_path, j.message);
-  if (run.exited && run.code == kValidatorAccepts) {
-    j.verdict = Verdict::kAccepted;
-  } else if (run.exited && run.code == kValidatorRejects) {
-    j.verdict = Verdict::kWrongAnswer;
-  } else {
-    JudgeFailed(j, "output validator", run);
-  }
+  VerdictByStatus(RunJudge(argv, output_path, judge_message_path, j), kKattisVerdicts, "output validator", j);
 }
 
 void JudgeCms(const Test& test, Judgement& j) {
   char* argv[] = {judge_path, const_cast<char*>(test.input), const_cast<char*>(test.answer), output_path, nullptr};
-  const Run run = RunProgram(argv, "/dev/null", judge_output_path, judge_errors_path, scratch,
-                             Caps{0, kJudgeWallSeconds, 0});
-  FirstLine(judge_errors_path, j.message);
+  const Run run = RunJudge(argv, "/dev/null", judge_errors_path, j);
   if (!run.exited || run.code != 0) {
     JudgeFailed(j, "checker", run);
     return;
@@ -359,22 +385,7 @@ void JudgeCms(const Test& test, Judgement& j) {
 
 void JudgePolygon(const Test& test, Judgement& j) {
   char* argv[] = {judge_path, const_cast<char*>(test.input), output_path, const_cast<char*>(test.answer), nullptr};
-  const Run run = RunProgram(argv, "/dev/null", judge_output_path, judge_errors_path, scratch,
-                             Caps{0, kJudgeWallSeconds, 0});
-  FirstLine(judge_errors_path, j.message);
-  if (run.exited && run.code == kTestlibAccepts) {
-    j.verdict = Verdict::kAccepted;
-  } else if (run.exited && run.code == kTestlibWrong) {
-    j.verdict = Verdict::kWrongAnswer;
-  } else if (run.exited && run.code == kTestlibMalformed) {
-    j.verdict = Verdict::kMalformed;
-  } else {
-    char reason[kMessageRoom];
-    std::memcpy(reason, j.message, sizeof reason);
-    JudgeFailed(j, "checker", run);
-    const size_t used = std::strlen(j.message);
-    (void)std::snprintf(j.message + used, sizeof j.message - used, ": %s", reason);
-  }
+  VerdictByStatus(RunJudge(argv, "/dev/null", judge_errors_path, j), kTestlibVerdicts, "checker", j);
 }
 
 Judgement JudgeOne(const Test& test) {
