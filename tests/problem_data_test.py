@@ -3,13 +3,15 @@
 
   problem_data_test.py PROBLEM_DIR GEN SOLVER VALIDATOR OUTPUT_VALIDATOR
 
-Runs every generator call and checks that each test is valid, new, in the
-group its N and M belong to, and what its name says: the purpose in the name
-is the call's, and the solver's answer (held to a count worked out here from
-the family of pairs) has the property the purpose is there for. Then checks
-that the set holds the cases the structure of the pairs calls for at every
-N, that the input validator refuses every invalid input and the output
-validator every invalid output, and that the groups are scoring.yaml's.
+Runs every generator call, takes every hand-made test, and checks that each
+test is valid, new, in the group its N and M belong to, and what its name
+says: the purpose in a generated test's name is the call's, and the solver's
+answer (held to a count worked out here from the family of pairs) has the
+property the purpose is there for. Then checks that the set holds the cases
+the structure of the pairs calls for at every N, that the generator refuses
+calls with no test, that the input validator refuses every invalid input and
+the output validator every invalid output, and that the groups are
+scoring.yaml's.
 Prints every failure and exits 1 when there is one.
 """
 import os
@@ -159,6 +161,19 @@ def check_purpose(name, n, m, purpose, args, count, pair):
         fail(f"{name} ({n} {m}, answer {count} {pair}): not {what}")
 
 
+def case_text(problem, where, case, ext):
+    """A hand-made test file: inline, or a file under generators/ (copy:), as
+    one with no final line feed must be: the tools end an inline one with
+    a line feed."""
+    if "copy" in case and ext == "in":
+        with open(os.path.join(problem, "generators", case["copy"] + ".in"), encoding="ascii", newline="") as f:
+            return f.read()
+    text = case[ext]
+    if text and not text.endswith("\n"):
+        fail(f"{where}: the inline {ext} has no final line feed, which the tools add")
+    return text
+
+
 def main():
     if len(sys.argv) != 6:
         sys.exit("usage: problem_data_test.py PROBLEM_DIR GEN SOLVER VALIDATOR OUTPUT_VALIDATOR")
@@ -190,13 +205,24 @@ def main():
         return n, m, count, pair
 
     for name, case in data["sample"]["data"].items():
-        take(f"sample/{name}", case["in"])
+        take(f"sample/{name}", case_text(problem, f"sample/{name}", case, "in"))
 
     if list(secret) != list(GROUPS):
         fail(f"the secret groups are {list(secret)}, not {list(GROUPS)}")
     for group, body in secret.items():
-        for name, call in body["data"].items():
+        for name, case in body["data"].items():
             where = f"secret/{group}/{name}"
+            if isinstance(case, dict) and "generate" not in case:
+                # Made by hand: valid, new, in its group and named for its N.
+                taken = take(where, case_text(problem, where, case, "in"))
+                if taken is not None:
+                    n, m = taken[:2]
+                    if not name.startswith(f"n{n:02d}-"):
+                        fail(f"{where}: the name does not say N = {n}")
+                    if group in GROUPS and not GROUPS[group](n, m):
+                        fail(f"{where}: N = {n}, M = {m} do not belong to the group {group}")
+                continue
+            call = case["generate"] if isinstance(case, dict) else case
             words = call.split()
             if words[0] != "gen":
                 fail(f"{where}: not a call of gen: {call}")
@@ -253,10 +279,11 @@ def main():
             fail(f"N = 3: no large {'odd' if parity else 'even'} M")
 
     for name, case in data["invalid_input"]["data"].items():
-        refused = run([validator], case["in"].encode())
+        refused = run([validator], case_text(problem, f"invalid_input/{name}", case, "in").encode())
         if refused.returncode != 43:
             fail(f"invalid_input/{name}: the input validator ends with {refused.returncode}, not 43")
     for name, case in data["invalid_output"]["data"].items():
+        case = {ext: case_text(problem, f"invalid_output/{name}", case, ext) for ext in ("in", "ans", "out")}
         n, m = (int(word) for word in case["in"].split())
         count, pair = count_pairs(n, m)
         if case["ans"] != f"{count}\n" + (f"{pair[0]} {pair[1]}\n" if count else ""):
@@ -269,6 +296,20 @@ def main():
                           where], case["out"].encode())
         if judged.returncode != 43:
             fail(f"invalid_output/{name}: the output validator ends with {judged.returncode}, not 43")
+
+    # Calls the generator must refuse, with a reason and no test: a test out
+    # of the range would otherwise reach the packages.
+    for args in ([], ["fib"], ["fib", "2"], ["fib", "47"], ["fib", "x"], ["nonsense", "10"], ["random", "10"],
+                 ["random", "10", "-1"], ["fib", "10", "1"], ["times-ab", "30", "1"], ["times-a", "10", "0"],
+                 ["count-least", "26", "2"], ["ratio-high", "46"], ["random", "10", "1", "2147483648"]):
+        refused = run([gen] + args)
+        if refused.returncode != 1 or refused.stdout or not refused.stderr:
+            fail(f"gen {' '.join(args)}: not refused with a reason (status {refused.returncode}, "
+                 f"output {refused.stdout!r})")
+    # The same seed, the same test; another seed, another.
+    again = [run([gen, "pairs", "10", str(seed)]).stdout for seed in (1, 1, 2)]
+    if again[0] != again[1] or again[0] == again[2]:
+        fail(f"gen pairs 10 <seed> is not fixed by its seed: {again}")
 
     points = scoring.get("groups", {})
     if list(points) != list(secret):

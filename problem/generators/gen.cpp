@@ -37,6 +37,11 @@
 //                      twice the golden ratio
 //   ratio-low          the single pair (x, 1) likewise, a[2] / a[1] at most
 //                      half the golden ratio
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -242,6 +247,12 @@ int main(int argc, char** argv) {
   if (n < kLowestIndex || n > kHighestIndex) Fail("N is not between 3 and 46", argv[2]);
   const Family f{Fib(n - 2), Fib(n - 1)};
   const uint64_t m = MakeM(argv[1], f, argc, argv);
+#ifdef _WIN32
+  // A test ends its line with LF alone, as the input validator demands; a
+  // Windows stream in text mode would write CR LF (Polygon runs the
+  // generator there, its output redirected to the test's file).
+  if (_setmode(_fileno(stdout), _O_BINARY) == -1) Fail("cannot write the test in binary mode", std::strerror(errno));
+#endif
   if (m < kLowestM || m > kHighestM) Fail("the purpose has no M in the range at this N", argv[1]);
   if (std::printf("%llu %llu\n", static_cast<unsigned long long>(n), static_cast<unsigned long long>(m)) < 0 ||
       std::fclose(stdout) != 0) {
