@@ -500,10 +500,11 @@ int main(int argc, char** argv) {
   const bool kattis = judging_system == System::kKattis;
 
   // A whole second past the margin (Kattis) or the limit, so that a run
-  // stopped at the cap is past it beyond doubt; the wall-clock cap leaves
-  // room for a loaded machine.
+  // stopped at the cap is past it beyond doubt. The wall-clock cap only
+  // ends a program that waits; it leaves room for a machine so loaded that
+  // a run gets a tenth of a processor, which must still reach the CPU cap.
   const rlim_t cpu_cap = static_cast<rlim_t>(std::ceil(kattis ? margin : time_limit)) + 1;
-  program_caps = Caps{cpu_cap, 4.0 * static_cast<double>(cpu_cap), static_cast<rlim_t>(memory_mib * 1048576.0)};
+  program_caps = Caps{cpu_cap, 10.0 * static_cast<double>(cpu_cap), static_cast<rlim_t>(memory_mib * 1048576.0)};
 
   // The waits rely on SIGCHLD held back and seen, whatever the caller left:
   // ignored, it would reap the runs before they are waited for.
