@@ -14,8 +14,8 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 
 # The two programs, and the jury's where this host builds them.
 set(korvale_installed solver checker)
-set(korvale_jury kattis_checker testlib_checker cms_checker generator validator)
-if(TARGET generator)
+set(korvale_jury kattis_checker testlib_checker cms_checker gen validator)
+if(TARGET validator)
   list(APPEND korvale_installed ${korvale_jury})
 endif()
 install(TARGETS ${korvale_installed} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -24,11 +24,11 @@ install(FILES doc/programs.md LICENSE LICENSE-CC-BY-SA-4.0 DESTINATION ${CMAKE_I
 install(FILES example/korvale.in DESTINATION ${CMAKE_INSTALL_DOCDIR}/example)
 
 # Manual pages where there is a man to read them. The jury's programs share
-# one page; `man generator` and the others find it through a one-line page of
+# one page; `man gen` and the others find it through a one-line page of
 # their own.
 if(NOT WIN32)
   install(FILES man/solver.1 man/checker.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  if(TARGET generator)
+  if(TARGET validator)
     install(FILES man/korvale-jury.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
     foreach(program ${korvale_jury})
       file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/man/${program}.1 ".so man1/korvale-jury.1\n")

@@ -1,18 +1,15 @@
-# The facts of the jury packages that more than one file needs, sourced by
-# jury/package, jury/one_file and the package tests.
+# How a judge builds the jury's C++, which more than one file needs: sourced
+# by jury/one_file, jury/check and the package tests, and read by
+# jury/export and the build.
 
 # How the judges compile C++ (DOMjudge's and CMS's compile lines agree on
-# these): the output validator's build script, the CMS checker and the
-# package test compile with them.
+# these): the exporter (the CMS checker, the programs that make the tests),
+# the Polygon package's doall.sh and the package tests compile with them.
 judge_cxx_flags=(-O2 -std=gnu++17 -static)
 
 # Compiles as a judge does. The compiler is the one CXX names, g++ if none,
 # as for every compile a script starts; the tests hand it the build's.
 judge_cxx() { "${CXX:-g++}" "${judge_cxx_flags[@]}" "$@"; }
-
-# The task's limits, written into each package in the form its system reads.
-time_limit_seconds=1
-memory_limit_mib=256
 
 # The sources a judge compiles for the project header `header` (a path from
 # the source root $root): the .cpp beside it, and for the host layers'

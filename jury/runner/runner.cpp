@@ -1,27 +1,35 @@
-// check_runner: judges one submission on a package's tests as a judge does,
-// for jury/check:
-//   check_runner <tests> <scratch> <limit> <margin> <memory MiB> <validator> <cms checker|-> <program>
-// <tests> lists the tests in the order a judge runs them, one a line:
-// name, input, answer, and the CMS task's input and answer ("-" for none),
-// separated by tabs. Each run of <program> reads the input on standard input
-// and writes standard output into <scratch>, which is also its working
-// directory, under a CPU time limit, a wall-clock cap, a memory limit and an
-// output limit. A run that ends normally within the limit is judged by the
-// Kattis output validator <validator> (run input answer feedback_dir <
-// output: 42 accepted, 43 rejected) and, when one is named, by the CMS
-// checker (checker input answer output: the score 1.0 or 0.0 on standard
-// output), which must agree.
+// check_runner: runs one submission on a package's tests as one judging
+// system runs it, for jury/check:
+//   check_runner <system> <tests> <scratch> <limit> <margin> <memory MiB> <judge> <program>
+// <system> is kattis, cms or polygon, with ":<input file>:<output file>"
+// after it where the system's task names the files a program reads and
+// writes instead of its standard streams (CMS's Batch type does not
+// redirect them then: the program gets the input as that file in its
+// working directory and nothing on standard input, and its answer is what
+// it leaves in the output file). <tests> lists the tests in the order the
+// system runs them, one a line: group, name, input, answer, separated by
+// tabs. Every run is in <scratch>, its working directory, under a CPU time
+// limit, a wall-clock cap, a memory limit and an output limit, and a run
+// that ends normally within the limit is judged by <judge> as that system
+// calls it:
+//   kattis   judge input answer feedback_dir < output; 42 accepted, 43 rejected
+//   cms      judge input answer output; the score, 0.0 to 1.0, on standard output
+//   polygon  judge input output answer; 0 accepted, 1 wrong, 2 malformed (testlib)
 //
-// The judging stops at the first test that is not accepted, except that a
-// run over the limit but within <margin> seconds goes on to the next test:
-// a slow program is judged by whether some test takes it past the margin.
-// Every run is capped a second past the margin, so such a run costs no more.
+// Kattis judging stops at the first test that is not accepted, except that a
+// run over the limit but within <margin> seconds goes on to the next test: a
+// slow program is judged by whether some test takes it past the margin, and
+// its runs are capped a second past the margin. The scoring systems judge
+// every group, and skip only the rest of a group after a test it fails,
+// which leaves the group's least outcome as it is; their runs are capped a
+// second past the limit.
 //
-// Prints one line, its fields separated by tabs: the verdict (AC, WA, TLE,
-// RTE, or JE for a judge error, the validator failing or the two judges
-// disagreeing), the worst CPU time in seconds, 1 when that run was stopped
-// at a cap, the test that decided (for AC the slowest one), and the judge's
-// message on that test. Exit status 0 when it judged, 2 when it could not.
+// Prints a line per test judged, its fields separated by tabs: the group,
+// the test, the verdict (AC, WA, PE, TLE, RTE, or JE for a judge error: the
+// judge failing or answering outside its protocol), the score (1 accepted,
+// 0 not, or the CMS checker's fraction), the CPU time in seconds, 1 when
+// the run was stopped at a cap, and the judge's message. Exit status 0 when
+// it judged, 2 when it could not.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -46,6 +54,12 @@ constexpr int kCannotJudge = 2;
 constexpr int kValidatorAccepts = 42;
 constexpr int kValidatorRejects = 43;
 
+// A testlib checker's verdicts (its FAIL, 3, and any other status are judge
+// errors).
+constexpr int kTestlibAccepts = 0;
+constexpr int kTestlibWrong = 1;
+constexpr int kTestlibMalformed = 2;
+
 // The status a child ends with when it cannot start its program; the errno
 // of the step that failed goes up a pipe that exec closes.
 constexpr int kChildCannotStart = 127;
@@ -54,7 +68,7 @@ constexpr int kChildCannotStart = 127;
 // output limit ends a program that writes on and on.
 constexpr rlim_t kOutputLimit = 8u << 20;
 
-// The validator and the CMS checker get this long before their run is a
+// The judge of an output gets this long before their run is a
 // judge error.
 constexpr double kJudgeWallSeconds = 30.0;
 
@@ -65,7 +79,7 @@ constexpr double kJudgeWallSeconds = 30.0;
   std::exit(kCannotJudge);
 }
 
-enum class Verdict { kAccepted, kWrongAnswer, kTimeLimit, kRunTimeError, kJudgeError };
+enum class Verdict { kAccepted, kWrongAnswer, kMalformed, kTimeLimit, kRunTimeError, kJudgeError };
 
 const char* VerdictName(Verdict verdict) {
   switch (verdict) {
@@ -73,6 +87,8 @@ const char* VerdictName(Verdict verdict) {
       return "AC";
     case Verdict::kWrongAnswer:
       return "WA";
+    case Verdict::kMalformed:
+      return "PE";
     case Verdict::kTimeLimit:
       return "TLE";
     case Verdict::kRunTimeError:
@@ -202,7 +218,11 @@ Run RunProgram(char* const argv[], const char* input, const char* output, const 
 
 // ---- Judging -----------------------------------------------------------------
 
+enum class System { kKattis, kCms, kPolygon };
+
 constexpr size_t kMessageRoom = 160;
+constexpr size_t kPathRoom = 4096;
+using Path = char[kPathRoom];
 
 // The first line of `path`, at most what `line` holds, tabs made spaces; an
 // empty line when there is no such file.
@@ -224,64 +244,166 @@ void FirstLine(const char* path, char (&line)[kMessageRoom]) {
 }
 
 struct Test {
+  const char* group;
   const char* name;
   const char* input;
   const char* answer;
-  const char* cms_input;  // nullptr: no CMS task
-  const char* cms_answer;
 };
 
 struct Judgement {
   Verdict verdict;
+  double score;
   double cpu;
   bool capped;
   char message[kMessageRoom];
 };
 
-char program_path[4096];
-char validator_path[4096];
-char cms_checker_path[4096];
-char output_path[4096];
-char errors_path[4096];
-char feedback_dir[4096];
-char judge_output_path[4096];
-char judge_errors_path[4096];
-char judge_message_path[4096];
+System judging_system = System::kKattis;
+Path program_path;
+Path judge_path;
+Path output_path;  // what the judge reads as the program's answer
+Path stdout_path;  // the program's standard output
+Path errors_path;
+Path feedback_dir;
+Path judge_output_path;
+Path judge_errors_path;
+Path judge_message_path;
+Path task_input_path;  // with the task's files: the input the program opens; else empty
 const char* scratch = "";
 Caps program_caps{};
 double time_limit = 0;
 
-void JoinPath(char (&path)[4096], const char* dir, const char* name) {
+void JoinPath(Path& path, const char* dir, const char* name) {
   const int length = std::snprintf(path, sizeof path, "%s/%s", dir, name);
   if (length < 0 || static_cast<size_t>(length) >= sizeof path) Fail("path too long", name);
 }
 
-// The CMS checker's score of the output: 1 accepted, 0 rejected, -1 neither.
-int CmsScore(const Test& test, char (&message)[kMessageRoom]) {
-  char* argv[] = {cms_checker_path, const_cast<char*>(test.cms_input), const_cast<char*>(test.cms_answer),
-                  output_path, nullptr};
-  const Run run = RunProgram(argv, "/dev/null", judge_output_path, judge_errors_path, scratch,
-                             Caps{0, kJudgeWallSeconds, 0});
-  FirstLine(judge_errors_path, message);
+void CopyPath(Path& path, const char* text) {
+  const size_t length = std::strlen(text);
+  if (length >= sizeof path) Fail("path too long", text);
+  std::memcpy(path, text, length + 1);
+}
+
+// Copies the file `from` to `to`, as a judge places a test's input among a
+// run's files.
+void CopyFile(const char* from, const char* to) {
+  const int in = open(from, O_RDONLY);
+  if (in < 0) Fail("cannot open a test input", from);
+  const int out = open(to, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (out < 0) Fail("cannot make the task's input file", to);
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = read(in, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) Fail("cannot read a test input", from);
+    if (got == 0) break;
+    for (ssize_t done = 0; done < got;) {
+      const ssize_t put = write(out, buffer + done, static_cast<size_t>(got - done));
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) Fail("cannot write the task's input file", to);
+      done += put;
+    }
+  }
+  close(in);
+  if (close(out) != 0) Fail("cannot write the task's input file", to);
+}
+
+// A judge that ended outside its protocol: the verdict is a judge error.
+void JudgeFailed(Judgement& j, const char* judge, const Run& run) {
+  j.verdict = Verdict::kJudgeError;
+  (void)std::snprintf(j.message, sizeof j.message, "the %s ended with %s %d", judge,
+                      run.exited ? "exit status" : "signal", run.code);
+}
+
+void SetMessage(Judgement& j, Verdict verdict, const char* text) {
+  j.verdict = verdict;
+  (void)std::snprintf(j.message, sizeof j.message, "%s", text);
+}
+
+// Runs a judge of the output with `input` on its standard input; the
+// judge's message is the first line of `message_path`.
+Run RunJudge(char* const argv[], const char* input, const char* message_path, Judgement& j) {
+  const Run run = RunProgram(argv, input, judge_output_path, judge_errors_path, scratch, Caps{0, kJudgeWallSeconds, 0});
+  FirstLine(message_path, j.message);
+  return run;
+}
+
+// An exit status of a judge and the verdict it gives.
+struct StatusVerdict {
+  int status;
+  Verdict verdict;
+};
+
+constexpr StatusVerdict kKattisVerdicts[] = {{kValidatorAccepts, Verdict::kAccepted},
+                                              {kValidatorRejects, Verdict::kWrongAnswer}};
+constexpr StatusVerdict kTestlibVerdicts[] = {{kTestlibAccepts, Verdict::kAccepted},
+                                               {kTestlibWrong, Verdict::kWrongAnswer},
+                                               {kTestlibMalformed, Verdict::kMalformed}};
+
+// The verdict of a judge's `run` by its exit status; any other end is a
+// judge error, the judge's own message kept after it.
+template <size_t kCount>
+void VerdictByStatus(const Run& run, const StatusVerdict (&verdicts)[kCount], const char* judge, Judgement& j) {
+  for (const StatusVerdict& v : verdicts) {
+    if (run.exited && run.code == v.status) {
+      j.verdict = v.verdict;
+      return;
+    }
+  }
+  char reason[kMessageRoom];
+  std::memcpy(reason, j.message, sizeof reason);
+  JudgeFailed(j, judge, run);
+  const size_t used = std::strlen(j.message);
+  if (reason[0] != '\0') (void)std::snprintf(j.message + used, sizeof j.message - used, ": %s", reason);
+}
+
+void JudgeKattis(const Test& test, Judgement& j) {
+  char* argv[] = {judge_path, const_cast<char*>(test.input), const_cast<char*>(test.answer), feedback_dir, nullptr};
+  unlink(judge_message_path);
+  VerdictByStatus(RunJudge(argv, output_path, judge_message_path, j), kKattisVerdicts, "output validator", j);
+}
+
+void JudgeCms(const Test& test, Judgement& j) {
+  char* argv[] = {judge_path, const_cast<char*>(test.input), const_cast<char*>(test.answer), output_path, nullptr};
+  const Run run = RunJudge(argv, "/dev/null", judge_errors_path, j);
+  if (!run.exited || run.code != 0) {
+    JudgeFailed(j, "checker", run);
+    return;
+  }
   char score[kMessageRoom];
   FirstLine(judge_output_path, score);
-  if (!run.exited || run.code != 0) return -1;
   char* end = nullptr;
   const double value = std::strtod(score, &end);
-  if (end == score || *end != '\0') return -1;
-  if (value == 1.0) return 1;
-  return value == 0.0 ? 0 : -1;
+  if (end == score || *end != '\0' || !(value >= 0.0 && value <= 1.0)) {
+    j.verdict = Verdict::kJudgeError;
+    (void)std::snprintf(j.message, sizeof j.message, "the checker's score is \"%.100s\"", score);
+    return;
+  }
+  j.score = value;
+  j.verdict = value == 1.0 ? Verdict::kAccepted : Verdict::kWrongAnswer;
+}
+
+void JudgePolygon(const Test& test, Judgement& j) {
+  char* argv[] = {judge_path, const_cast<char*>(test.input), output_path, const_cast<char*>(test.answer), nullptr};
+  VerdictByStatus(RunJudge(argv, "/dev/null", judge_errors_path, j), kTestlibVerdicts, "checker", j);
 }
 
 Judgement JudgeOne(const Test& test) {
-  Judgement j{Verdict::kAccepted, 0, false, {}};
+  Judgement j{Verdict::kAccepted, 0, 0, false, {}};
   char* argv[] = {program_path, nullptr};
-  const Run run = RunProgram(argv, test.input, output_path, errors_path, scratch, program_caps);
+  const char* input = test.input;
+  if (task_input_path[0] != '\0') {
+    // The program opens the task's files itself; a stale answer of the
+    // test before must not stand for this one's.
+    CopyFile(test.input, task_input_path);
+    if (unlink(output_path) != 0 && errno != ENOENT) Fail("cannot remove the output file", output_path);
+    input = "/dev/null";
+  }
+  const Run run = RunProgram(argv, input, stdout_path, errors_path, scratch, program_caps);
   j.cpu = run.cpu;
   j.capped = run.capped;
   if (run.capped || run.cpu > time_limit) {
-    j.verdict = Verdict::kTimeLimit;
-    (void)std::snprintf(j.message, sizeof j.message, "%s", run.capped ? "stopped at the cap" : "over the limit");
+    SetMessage(j, Verdict::kTimeLimit, run.capped ? "stopped at the cap" : "over the limit");
     return j;
   }
   if (!run.exited || run.code != 0) {
@@ -289,36 +411,22 @@ Judgement JudgeOne(const Test& test) {
     (void)std::snprintf(j.message, sizeof j.message, "%s %d", run.exited ? "exit status" : "signal", run.code);
     return j;
   }
-
-  char* validator_argv[] = {validator_path, const_cast<char*>(test.input), const_cast<char*>(test.answer),
-                            feedback_dir, nullptr};
-  unlink(judge_message_path);
-  const Run validation = RunProgram(validator_argv, output_path, judge_output_path, judge_errors_path, scratch,
-                                    Caps{0, kJudgeWallSeconds, 0});
-  FirstLine(judge_message_path, j.message);
-  if (validation.exited && validation.code == kValidatorAccepts) {
-    j.verdict = Verdict::kAccepted;
-  } else if (validation.exited && validation.code == kValidatorRejects) {
-    j.verdict = Verdict::kWrongAnswer;
-  } else {
-    j.verdict = Verdict::kJudgeError;
-    (void)std::snprintf(j.message, sizeof j.message, "the output validator ended with %s %d",
-                        validation.exited ? "exit status" : "signal", validation.code);
+  if (access(output_path, F_OK) != 0) {
+    SetMessage(j, Verdict::kWrongAnswer, "the program left no output file");
     return j;
   }
-  if (test.cms_input == nullptr) return j;
-
-  char cms_message[kMessageRoom];
-  const int score = CmsScore(test, cms_message);
-  if (score < 0) {
-    j.verdict = Verdict::kJudgeError;
-    (void)std::snprintf(j.message, sizeof j.message, "the CMS checker failed: %.100s", cms_message);
-  } else if ((score == 1) != (j.verdict == Verdict::kAccepted)) {
-    const char* const kattis = j.verdict == Verdict::kAccepted ? "accepts" : "rejects";
-    j.verdict = Verdict::kJudgeError;
-    (void)std::snprintf(j.message, sizeof j.message, "the CMS checker scores %d where the Kattis validator %s",
-                        score, kattis);
+  switch (judging_system) {
+    case System::kKattis:
+      JudgeKattis(test, j);
+      break;
+    case System::kCms:
+      JudgeCms(test, j);
+      break;
+    case System::kPolygon:
+      JudgePolygon(test, j);
+      break;
   }
+  if (judging_system != System::kCms) j.score = j.verdict == Verdict::kAccepted ? 1.0 : 0.0;
   return j;
 }
 
@@ -344,34 +452,59 @@ double ParseSeconds(const char* text) {
   return value;
 }
 
-void CopyPath(char (&path)[4096], const char* text) {
-  const size_t length = std::strlen(text);
-  if (length >= sizeof path) Fail("path too long", text);
-  std::memcpy(path, text, length + 1);
+// A file name of the task's, which a program opens in its working directory.
+bool PlainName(const char* name) { return name[0] != '\0' && std::strchr(name, '/') == nullptr; }
+
+// Reads <system>[:<input file>:<output file>]; with the files, sets
+// task_input_path and output_path to them in the scratch directory.
+void ParseSystem(char* text) {
+  char* files = std::strchr(text, ':');
+  if (files != nullptr) *files++ = '\0';
+  if (std::strcmp(text, "kattis") == 0) {
+    judging_system = System::kKattis;
+  } else if (std::strcmp(text, "cms") == 0) {
+    judging_system = System::kCms;
+  } else if (std::strcmp(text, "polygon") == 0) {
+    judging_system = System::kPolygon;
+  } else {
+    Fail("no such judging system", text);
+  }
+  if (files == nullptr) {
+    JoinPath(output_path, scratch, "output");
+    CopyPath(stdout_path, output_path);
+    return;
+  }
+  char* output_name = std::strchr(files, ':');
+  if (output_name == nullptr) Fail("the task's files are not <input file>:<output file>", files);
+  *output_name++ = '\0';
+  if (!PlainName(files) || !PlainName(output_name)) Fail("the task's files are not plain names", files);
+  JoinPath(task_input_path, scratch, files);
+  JoinPath(output_path, scratch, output_name);
+  JoinPath(stdout_path, scratch, "standard_output");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 9) {
-    Fail("usage: check_runner <tests> <scratch> <limit> <margin> <memory MiB> <validator> <cms checker|-> <program>",
-         "");
+    Fail("usage: check_runner <system> <tests> <scratch> <limit> <margin> <memory MiB> <judge> <program>", "");
   }
-  const char* const tests_path = argv[1];
-  scratch = argv[2];
-  time_limit = ParseSeconds(argv[3]);
-  const double margin = ParseSeconds(argv[4]);
-  const double memory_mib = ParseSeconds(argv[5]);
-  CopyPath(validator_path, argv[6]);
-  const bool with_cms = std::strcmp(argv[7], "-") != 0;
-  if (with_cms) CopyPath(cms_checker_path, argv[7]);
+  const char* const tests_path = argv[2];
+  scratch = argv[3];
+  ParseSystem(argv[1]);
+  time_limit = ParseSeconds(argv[4]);
+  const double margin = ParseSeconds(argv[5]);
+  const double memory_mib = ParseSeconds(argv[6]);
+  CopyPath(judge_path, argv[7]);
   CopyPath(program_path, argv[8]);
+  const bool kattis = judging_system == System::kKattis;
 
-  // A whole second past the margin, so that a run stopped at the cap is past
-  // the margin beyond doubt; the wall-clock cap leaves room for a loaded
-  // machine.
-  const rlim_t cpu_cap = static_cast<rlim_t>(std::ceil(margin)) + 1;
-  program_caps = Caps{cpu_cap, 4.0 * static_cast<double>(cpu_cap), static_cast<rlim_t>(memory_mib * 1048576.0)};
+  // A whole second past the margin (Kattis) or the limit, so that a run
+  // stopped at the cap is past it beyond doubt. The wall-clock cap only
+  // ends a program that waits; it leaves room for a machine so loaded that
+  // a run gets a tenth of a processor, which must still reach the CPU cap.
+  const rlim_t cpu_cap = static_cast<rlim_t>(std::ceil(kattis ? margin : time_limit)) + 1;
+  program_caps = Caps{cpu_cap, 10.0 * static_cast<double>(cpu_cap), static_cast<rlim_t>(memory_mib * 1048576.0)};
 
   // The waits rely on SIGCHLD held back and seen, whatever the caller left:
   // ignored, it would reap the runs before they are waited for.
@@ -383,7 +516,6 @@ int main(int argc, char** argv) {
   sigaddset(&child_ended, SIGCHLD);
   sigprocmask(SIG_BLOCK, &child_ended, nullptr);
 
-  JoinPath(output_path, scratch, "output");
   JoinPath(errors_path, scratch, "errors");
   JoinPath(feedback_dir, scratch, "feedback");
   JoinPath(judge_output_path, scratch, "judge_output");
@@ -394,43 +526,37 @@ int main(int argc, char** argv) {
   FILE* const tests = std::fopen(tests_path, "r");
   if (tests == nullptr) Fail("cannot open the test list", tests_path);
 
-  Verdict verdict = Verdict::kAccepted;
-  double worst = -1;
-  bool worst_capped = false;
-  char deciding[256] = "";
-  char message[kMessageRoom] = "";
+  char failed_group[256] = "";
+  bool any = false;
   char line[16384];
   while (std::fgets(line, sizeof line, tests) != nullptr) {
-    char* fields[5];
-    if (Split(line, fields, 5) != 5) Fail("a line of the test list has not five fields", line);
-    const Test test{fields[0], fields[1], fields[2], with_cms ? fields[3] : nullptr, with_cms ? fields[4] : nullptr};
+    char* fields[4];
+    if (Split(line, fields, 4) != 4) Fail("a line of the test list has not four fields", line);
+    const Test test{fields[0], fields[1], fields[2], fields[3]};
+    any = true;
+    // The group's least outcome is already 0.
+    if (!kattis && std::strcmp(test.group, failed_group) == 0) continue;
     const Judgement j = JudgeOne(test);
-    const bool slowest = j.cpu > worst;
-    if (slowest) {
-      worst = j.cpu;
-      worst_capped = j.capped;
-    }
-    // The verdict is the first test's that is not accepted; a slow program's
-    // deciding test is its slowest.
-    const bool first_failure = verdict == Verdict::kAccepted && j.verdict != Verdict::kAccepted;
-    if (first_failure) verdict = j.verdict;
-    const bool decides = verdict == Verdict::kAccepted || verdict == Verdict::kTimeLimit ? slowest : first_failure;
-    if (decides) {
-      (void)std::snprintf(deciding, sizeof deciding, "%.200s", test.name);
-      (void)std::snprintf(message, sizeof message, "%s", j.message);
+    if (std::printf("%s\t%s\t%s\t%.6g\t%.3f\t%d\t%s\n", test.group, test.name, VerdictName(j.verdict), j.score, j.cpu,
+                    j.capped ? 1 : 0, j.message) < 0) {
+      Fail("cannot write the judgement", std::strerror(errno));
     }
     if (j.verdict == Verdict::kAccepted) continue;
+    if (!kattis) {
+      if (j.score == 0.0) {
+        const size_t length = std::strlen(test.group);
+        if (length >= sizeof failed_group) Fail("a group's name is too long", test.group);
+        std::memcpy(failed_group, test.group, length + 1);
+      }
+      continue;
+    }
     if (j.verdict == Verdict::kTimeLimit && !j.capped && j.cpu <= margin) continue;
     break;
   }
   if (std::ferror(tests) != 0) Fail("cannot read the test list", tests_path);
   // Read to the end without an error: a failed close loses nothing.
   (void)std::fclose(tests);
-  if (worst < 0) Fail("the test list is empty", tests_path);
-
-  if (std::printf("%s\t%.3f\t%d\t%s\t%s\n", VerdictName(verdict), worst, worst_capped ? 1 : 0, deciding, message) < 0 ||
-      std::fflush(stdout) != 0) {
-    Fail("cannot write the judgement", std::strerror(errno));
-  }
+  if (!any) Fail("the test list is empty", tests_path);
+  if (std::fflush(stdout) != 0) Fail("cannot write the judgement", std::strerror(errno));
   return kJudged;
 }

@@ -7,7 +7,9 @@
 // that cannot be read at all (standard input closed, a directory) says
 // nothing of the test: exit status 1 with the error on standard error, in
 // either build, so that a fault of the environment never shows as a bad
-// test. Arguments are ignored.
+// test; so does a bounds report that cannot be written
+// (jury/validator/bounds.h: "--constraints_file <path>", the one argument
+// it reads).
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,7 +18,9 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "jury/validator/bounds.h"
 #include "jury/validator/test_input.h"
+#include "task/task.h"
 
 namespace {
 
@@ -45,7 +49,8 @@ constexpr int kUnreadable = 1;
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const char* bounds_path = jury::BoundsPath(argc, argv);
   // No more than the room: an input that fills it is too long whatever
   // follows.
   uint8_t input[jury::kTestInputRoom];
@@ -59,5 +64,14 @@ int main() {
   }
   const jury::TestInputCheck check = jury::CheckTestInput(input, length);
   if (!check.valid) Finish(kInvalid, 1, check.reason, "");
+  if (bounds_path != nullptr) {
+    const jury::Bound bounds[] = {
+        {"N", check.n, task::kLowestIndex, task::kHighestIndex},
+        {"M", check.m, task::kLowestValue, task::kHighestValue},
+    };
+    if (!jury::ReportBounds(bounds_path, "validator", bounds, 2)) {
+      Finish(kUnreadable, 2, "validator: the bounds report cannot be written: ", std::strerror(errno));
+    }
+  }
   return kValid;
 }
