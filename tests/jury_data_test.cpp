@@ -177,7 +177,8 @@ Answered ValidateAnswer(const std::string& input, const std::string& answer) {
 
 }  // namespace
 
-// A jury's answer holds when its form is exact, its count the checker's and
+// A jury's answer holds when its form is exact (its lines ended by LF or
+// CR LF), its count the checker's and
 // its pair a solution; the pair's bounds are reported only for one that
 // holds. A test input it cannot judge by is no verdict on the answer.
 TEST(JuryAnswerValidator, TakesTheRightCountAndASolutionInTheirExactForm) {
@@ -200,7 +201,9 @@ TEST(JuryAnswerValidator, TakesTheRightCountAndASolutionInTheirExactForm) {
       {"4 5\n", "2\n2 1\n", 43, "the pair is not a solution\n", ""},
       {"4 5\n", "2\n5 0\n", 43, "the pair is not a solution\n", ""},
       {"4 5\n", "2\n1 2", 43, "expected a line end after a[2]\n", ""},
-      {"4 5\n", "2\r\n1 2\r\n", 43, "expected a line end after the count\n", ""},
+      {"4 5\n", "2\r\n1 2\r\n", 42, "", kPair12},
+      {"4 5\n", "2\r\r\n1 2\n", 43, "expected a line end after the count\n", ""},
+      {"4 5\n", "2\n1 2\r", 43, "expected a line end after a[2]\n", ""},
       {"4 5\n", "2\n01 2\n", 43, "a leading zero: a[1]\n", ""},
       {"4 5\n", "2\n1  2\n", 43, "expected a decimal: a[2]\n", ""},
       {"4 5\n", "2\n1 2\n\n", 43, "more after the answer\n", ""},

@@ -1,6 +1,7 @@
 // The answer validator: a jury's answer is the number of pairs on one line
 // and, when it is not 0, one pair "a[1] a[2]" on a second, each line ended by
-// LF, every number in decimal with no sign and no leading zeros; the number
+// LF or CR LF (the accepted solver's own line end, which a package tool
+// that runs it keeps), every number in decimal with no sign and no leading zeros; the number
 // is the checker's own count for the test, and the pair a solution of it.
 // Called as a package tool calls one: the test input's path, then the
 // answer on standard input. Exit status 42 when the answer holds, 43 with
@@ -85,6 +86,7 @@ uint32_t Number(Cursor& c, uint8_t end, const char* what) {
   if (digits == 0) Finish(kFails, 1, "expected a decimal: ", what);
   if (digits > 1 && c.bytes[first] == '0') Finish(kFails, 1, "a leading zero: ", what);
   if (digits > 10 || value > UINT32_MAX) Finish(kFails, 1, "too large: ", what);
+  if (end == '\n' && c.at + 1 < c.length && c.bytes[c.at] == '\r') ++c.at;
   if (c.at == c.length || c.bytes[c.at] != end) {
     Finish(kFails, 1, end == '\n' ? "expected a line end after " : "expected one space after ", what);
   }
