@@ -1115,6 +1115,10 @@ TEST(JuryProtocol, AnEndlessTestInputIsReadNoFurtherThanALine) {
   judge::Dir files;
   mkfifo(files.At("endless").c_str(), 0600);
   const std::string endless = files.At("endless");
+  // Held open for writing from here on, so that the entry never finds the
+  // FIFO without a writer, however late the writer below starts.
+  const int held = open(endless.c_str(), O_RDWR);
+  ASSERT_GE(held, 0);
   const pid_t writer = fork();
   if (writer == 0) {
     const int fd = open(endless.c_str(), O_WRONLY);
@@ -1127,6 +1131,7 @@ TEST(JuryProtocol, AnEndlessTestInputIsReadNoFurtherThanALine) {
   const judge::Outcome run = RunKattis(files, output.c_str(), {}, endless);
   kill(writer, SIGKILL);
   waitpid(writer, nullptr, 0);
+  close(held);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(files.Get("feedback/judgemessage.txt"),
             std::string(kBadInput) + "the input is longer than one line \"N M\"\n");
