@@ -33,6 +33,8 @@ volatile sig_atomic_t input_handle = host::kNoHandle;
 volatile sig_atomic_t output_handle = host::kNoHandle;
 volatile sig_atomic_t output_waiting = 0;
 host::Handle message_handle = host::kStandardOutput;
+// Whether an answer line ends with CR before its LF.
+bool line_end_has_cr = true;
 
 int16_t pending_io_error = 0;
 
@@ -144,6 +146,7 @@ void BindStandardStreams() {
   input_handle = host::kStandardInput;
   output_handle = host::kStandardOutput;
   message_handle = host::kStandardError;
+  line_end_has_cr = false;
 }
 
 int32_t ReadNumber() {
@@ -165,7 +168,7 @@ void WriteNumber(int64_t value) {
 }
 
 void WriteLineEnd() {
-  WriteChar('\r');
+  if (line_end_has_cr) WriteChar('\r');
   WriteChar('\n');
 }
 

@@ -28,7 +28,9 @@ void CreateOutput(const char* name);
 // Binds the input stream to the existing task file, for reading only.
 void OpenInput(const char* name);
 // Binds the input and output streams to the process's standard input and
-// standard output; run-time error messages then go to standard error.
+// standard output; run-time error messages then go to standard error, and
+// the answer's lines end with LF alone, the line end of the judges that
+// pipe an answer out (the answer file keeps CR LF).
 void BindStandardStreams();
 
 int32_t ReadNumber();

@@ -149,10 +149,11 @@ TEST(JuryValidator, ReportsTheBoundsItHoldsTheInputTo) {
 namespace {
 
 // The answer validator on the answer `answer` to the test input `input`,
-// with a bounds report asked for; the report's text, empty where none was
-// written.
+// with a bounds report asked for: whether the report was written, and its
+// text.
 struct Answered {
   judge::Outcome run;
+  bool reported;
   std::string report;
 };
 
@@ -167,55 +168,49 @@ Answered ValidateAnswer(const std::string& input, const std::string& answer) {
   judge::Options options;
   options.args = args;
   options.stdin_path = answer_path.c_str();
-  Answered answered{judge::Run(ANSWER_VALIDATOR_PATH, dir, options), ""};
-  std::ifstream file(report_path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  answered.report = bytes.str();
+  Answered answered{judge::Run(ANSWER_VALIDATOR_PATH, dir, options), dir.Has("bounds"), ""};
+  if (answered.reported) answered.report = dir.Get("bounds");
   return answered;
 }
 
 }  // namespace
 
-// A jury's answer holds when its form is exact (its lines ended by LF or
-// CR LF), its count the checker's and
-// its pair a solution; the pair's bounds are reported only for one that
-// holds. A test input it cannot judge by is no verdict on the answer.
+// A jury's answer holds when its form is exact (each line ended by LF), its
+// count the checker's and its pair a solution. Its numbers have no bounds of
+// their own: the report a package tool asks for is written, empty, for an
+// answer that holds, and for none other. A test input it cannot judge by is
+// no verdict on the answer.
 TEST(JuryAnswerValidator, TakesTheRightCountAndASolutionInTheirExactForm) {
-  const char kPair12[] = "answer_validator:a1 a1 1 0 1 1 1 2147483647\nanswer_validator:a2 a2 0 0 2 2 1 2147483647\n";
   const struct {
     const char* input;
     std::string answer;
     int status;
     const char* out;
-    const char* report;
   } cases[] = {
-      {"4 5\n", "2\n1 2\n", 42, "", kPair12},
-      {"4 5\n", "2\n3 1\n",
-       42, "", "answer_validator:a1 a1 0 0 3 3 1 2147483647\nanswer_validator:a2 a2 1 0 1 1 1 2147483647\n"},
-      {"3 1\n", "0\n", 42, "", ""},
-      {"3 2147483647\n", "2147483646\n1 2147483646\n", 42, "",
-       "answer_validator:a1 a1 1 0 1 1 1 2147483647\nanswer_validator:a2 a2 0 0 2147483646 2147483646 1 2147483647\n"},
-      {"4 5\n", "1\n1 2\n", 43, "the count is not the test's\n", ""},
-      {"4 5\n", "0\n", 43, "the count is not the test's\n", ""},
-      {"4 5\n", "2\n2 1\n", 43, "the pair is not a solution\n", ""},
-      {"4 5\n", "2\n5 0\n", 43, "the pair is not a solution\n", ""},
-      {"4 5\n", "2\n1 2", 43, "expected a line end after a[2]\n", ""},
-      {"4 5\n", "2\r\n1 2\r\n", 42, "", kPair12},
-      {"4 5\n", "2\r\r\n1 2\n", 43, "expected a line end after the count\n", ""},
-      {"4 5\n", "2\n1 2\r", 43, "expected a line end after a[2]\n", ""},
-      {"4 5\n", "2\n01 2\n", 43, "a leading zero: a[1]\n", ""},
-      {"4 5\n", "2\n1  2\n", 43, "expected a decimal: a[2]\n", ""},
-      {"4 5\n", "2\n1 2\n\n", 43, "more after the answer\n", ""},
-      {"4 5\n", "2\n1 99999999999\n", 43, "too large: a[2]\n", ""},
-      {"4 5\n", "", 43, "expected a decimal: the count\n", ""},
-      {"4 5\n", "2\n1 2\n" + std::string(64, ' '), 43, "more than an answer\n", ""},
-      {"47 5\n", "0\n", 1, "", ""},
+      {"4 5\n", "2\n1 2\n", 42, ""},
+      {"4 5\n", "2\n3 1\n", 42, ""},
+      {"3 1\n", "0\n", 42, ""},
+      {"3 2147483647\n", "2147483646\n1 2147483646\n", 42, ""},
+      {"4 5\n", "1\n1 2\n", 43, "the count is not the test's\n"},
+      {"4 5\n", "0\n", 43, "the count is not the test's\n"},
+      {"4 5\n", "2\n2 1\n", 43, "the pair is not a solution\n"},
+      {"4 5\n", "2\n5 0\n", 43, "the pair is not a solution\n"},
+      {"4 5\n", "2\n1 2", 43, "expected a line end after a[2]\n"},
+      {"4 5\n", "2\r\n1 2\r\n", 43, "expected a line end after the count\n"},
+      {"4 5\n", "2\n1 2\r\n", 43, "expected a line end after a[2]\n"},
+      {"4 5\n", "2\n01 2\n", 43, "a leading zero: a[1]\n"},
+      {"4 5\n", "2\n1  2\n", 43, "expected a decimal: a[2]\n"},
+      {"4 5\n", "2\n1 2\n\n", 43, "more after the answer\n"},
+      {"4 5\n", "2\n1 99999999999\n", 43, "too large: a[2]\n"},
+      {"4 5\n", "", 43, "expected a decimal: the count\n"},
+      {"4 5\n", "2\n1 2\n" + std::string(64, ' '), 43, "more than an answer\n"},
+      {"47 5\n", "0\n", 1, ""},
   };
   for (const auto& c : cases) {
     const Answered answered = ValidateAnswer(c.input, c.answer);
     EXPECT_EQ(answered.run.status, c.status) << c.input << c.answer;
     EXPECT_EQ(answered.run.out, c.out) << c.input << c.answer;
-    EXPECT_EQ(answered.report, c.report) << c.input << c.answer;
+    EXPECT_EQ(answered.reported, c.status == 42) << c.input << c.answer;
+    EXPECT_EQ(answered.report, "") << c.input << c.answer;
   }
 }

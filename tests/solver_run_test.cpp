@@ -273,8 +273,10 @@ judge::Outcome RunStdio(const judge::Dir& dir, const char* task) {
   return judge::Run(SOLVER_STDIO_PATH, dir, options);
 }
 
+// The answer's lines end with LF alone there, as judges that pipe it out
+// read it.
 TEST(SolverStdioRun, TaskOnStandardInputAnswerOnStandardOutput) {
-  const AnswerCase cases[] = {{"4 5\r\n", "2\r\n1 2\r\n"}, {"46 1836311903\r\n", "1\r\n1 1\r\n"}, {"3 1", "0\r\n"}};
+  const AnswerCase cases[] = {{"4 5\r\n", "2\n1 2\n"}, {"46 1836311903\r\n", "1\n1 1\n"}, {"3 1", "0\n"}};
   for (const AnswerCase& c : cases) {
     judge::Dir dir;
     const judge::Outcome run = RunStdio(dir, c.task);

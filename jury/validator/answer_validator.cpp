@@ -1,16 +1,15 @@
 // The answer validator: a jury's answer is the number of pairs on one line
 // and, when it is not 0, one pair "a[1] a[2]" on a second, each line ended by
-// LF or CR LF (the accepted solver's own line end, which a package tool
-// that runs it keeps), every number in decimal with no sign and no leading zeros; the number
+// LF, every number in decimal with no sign and no leading zeros; the number
 // is the checker's own count for the test, and the pair a solution of it.
 // Called as a package tool calls one: the test input's path, then the
 // answer on standard input. Exit status 42 when the answer holds, 43 with
 // the reason on standard output when it does not; 1 with the error on
 // standard error when the test input or the answer cannot be read or the
 // test input is not valid (the input validator's verdict, not this one's),
-// or when the bounds report cannot be written (jury/validator/bounds.h:
-// the pair's bounds, 1 to M, since no seed exceeds the term it makes; the
-// count has none but the test's own count).
+// or when the bounds report cannot be written (jury/validator/bounds.h).
+// The answer's numbers have no bounds of their own, only the test's count
+// and its solutions, so the report of an answer that holds is empty.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -86,7 +85,6 @@ uint32_t Number(Cursor& c, uint8_t end, const char* what) {
   if (digits == 0) Finish(kFails, 1, "expected a decimal: ", what);
   if (digits > 1 && c.bytes[first] == '0') Finish(kFails, 1, "a leading zero: ", what);
   if (digits > 10 || value > UINT32_MAX) Finish(kFails, 1, "too large: ", what);
-  if (end == '\n' && c.at + 1 < c.length && c.bytes[c.at] == '\r') ++c.at;
   if (c.at == c.length || c.bytes[c.at] != end) {
     Finish(kFails, 1, end == '\n' ? "expected a line end after " : "expected one space after ", what);
   }
@@ -115,20 +113,15 @@ int main(int argc, char** argv) {
   const uint32_t count = Number(c, '\n', "the count");
   const uint32_t expected = checker::GuardedExpectedCount(test.n, test.m);
   if (count != expected) Fail("the count is not the test's");
-  uint32_t pair[2] = {0, 0};
   if (count != 0) {
-    pair[0] = Number(c, ' ', "a[1]");
-    pair[1] = Number(c, '\n', "a[2]");
-    const uint64_t term = task::Fib(test.n - 2u) * pair[0] + task::Fib(test.n - 1u) * pair[1];
-    if (pair[0] == 0 || pair[1] == 0 || term != test.m) Fail("the pair is not a solution");
+    const uint32_t a1 = Number(c, ' ', "a[1]");
+    const uint32_t a2 = Number(c, '\n', "a[2]");
+    const uint64_t term = task::Fib(test.n - 2u) * a1 + task::Fib(test.n - 1u) * a2;
+    if (a1 == 0 || a2 == 0 || term != test.m) Fail("the pair is not a solution");
   }
   if (c.at != length) Fail("more after the answer");
-  if (bounds_path != nullptr && count != 0) {
-    const jury::Bound bounds[] = {
-        {"a1", pair[0], task::kLowestValue, task::kHighestValue},
-        {"a2", pair[1], task::kLowestValue, task::kHighestValue},
-    };
-    if (!jury::ReportBounds(bounds_path, "answer_validator", bounds, 2)) {
+  if (bounds_path != nullptr) {
+    if (!jury::ReportBounds(bounds_path, "answer_validator", nullptr, 0)) {
       Finish(kCannotJudge, 2, "answer_validator: the bounds report cannot be written: ", std::strerror(errno));
     }
   }

@@ -229,7 +229,9 @@ void CreateOutput(const char* name);
 // Binds the input stream to the existing task file, for reading only.
 void OpenInput(const char* name);
 // Binds the input and output streams to the process's standard input and
-// standard output; run-time error messages then go to standard error.
+// standard output; run-time error messages then go to standard error, and
+// the answer's lines end with LF alone, the line end of the judges that
+// pipe an answer out (the answer file keeps CR LF).
 void BindStandardStreams();
 
 int32_t ReadNumber();
@@ -1134,6 +1136,8 @@ volatile sig_atomic_t input_handle = host::kNoHandle;
 volatile sig_atomic_t output_handle = host::kNoHandle;
 volatile sig_atomic_t output_waiting = 0;
 host::Handle message_handle = host::kStandardOutput;
+// Whether an answer line ends with CR before its LF.
+bool line_end_has_cr = true;
 
 int16_t pending_io_error = 0;
 
@@ -1245,6 +1249,7 @@ void BindStandardStreams() {
   input_handle = host::kStandardInput;
   output_handle = host::kStandardOutput;
   message_handle = host::kStandardError;
+  line_end_has_cr = false;
 }
 
 int32_t ReadNumber() {
@@ -1266,7 +1271,7 @@ void WriteNumber(int64_t value) {
 }
 
 void WriteLineEnd() {
-  WriteChar('\r');
+  if (line_end_has_cr) WriteChar('\r');
   WriteChar('\n');
 }
 
