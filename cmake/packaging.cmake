@@ -14,8 +14,8 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 
 # The two programs, and the jury's where this host builds them.
 set(korvale_installed solver checker)
-set(korvale_jury kattis_checker testlib_checker cms_checker gen validator)
-if(TARGET validator)
+set(korvale_jury kattis_validator testlib_checker cms_checker gen input_validator)
+if(TARGET input_validator)
   list(APPEND korvale_installed ${korvale_jury})
 endif()
 install(TARGETS ${korvale_installed} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -28,7 +28,7 @@ install(FILES example/korvale.in DESTINATION ${CMAKE_INSTALL_DOCDIR}/example)
 # their own.
 if(NOT WIN32)
   install(FILES man/solver.1 man/checker.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  if(TARGET validator)
+  if(TARGET input_validator)
     install(FILES man/korvale-jury.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
     foreach(program ${korvale_jury})
       file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/man/${program}.1 ".so man1/korvale-jury.1\n")

@@ -16,7 +16,7 @@
 
 #include "checker/tokens.h"
 #include "fuzz/source.h"
-#include "jury/adapters/gate.h"
+#include "jury/judging/gate.h"
 #include "base/byte_source.h"
 
 namespace {

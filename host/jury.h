@@ -1,6 +1,6 @@
 // What the jury's entries ask of the host beyond reading their files and
-// watching for stops (jury/adapters/stream.h, jury/adapters/stop.h) and
-// their set-up (jury::SetUpEntry, jury/adapters/core.h). One form per host:
+// watching for stops (jury/judging/stream.h, jury/judging/stop.h) and
+// their set-up (jury::SetUpEntry, jury/judging/core.h). One form per host:
 // host/posix_jury.cpp, which the entries are built with, and
 // host/win32_jury.cpp, which also gives the Windows forms of the streams,
 // the stops and the set-up, for the one-file checker that a judge may build

@@ -1,6 +1,6 @@
 // The POSIX form of the jury entries' host requests (host/jury.h) and of
 // their set-up; the streams and the stops have theirs in
-// jury/adapters/stream.cpp and jury/adapters/stop.cpp.
+// jury/judging/stream.cpp and jury/judging/stop.cpp.
 #include "host/jury.h"
 
 #include <fcntl.h>
@@ -13,8 +13,8 @@
 #include <unistd.h>
 
 #include "host/posix.h"
-#include "jury/adapters/core.h"
-#include "jury/adapters/stop.h"
+#include "jury/judging/core.h"
+#include "jury/judging/stop.h"
 
 namespace jury {
 

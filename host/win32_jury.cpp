@@ -1,6 +1,6 @@
 // The Windows form of what the jury's entries ask of the host: their
-// set-up (jury/adapters/core.h), the opening and reading of the streams
-// they read (jury/adapters/stream.h), the stops (jury/adapters/stop.h) and
+// set-up (jury/judging/core.h), the opening and reading of the streams
+// they read (jury/judging/stream.h), the stops (jury/judging/stop.h) and
 // the rest (host/jury.h), over the C run-time's descriptors. The entries are built
 // for POSIX hosts; this form is for the one-file checker that a judge
 // compiles with MinGW-w64 (jury/one_file).
@@ -17,9 +17,9 @@
 #include <sys/stat.h>
 
 #include "host/jury.h"
-#include "jury/adapters/core.h"
-#include "jury/adapters/stop.h"
-#include "jury/adapters/stream.h"
+#include "jury/judging/core.h"
+#include "jury/judging/stop.h"
+#include "jury/judging/stream.h"
 
 namespace jury {
 

@@ -35,7 +35,7 @@ windows_units() {
 # nothing for a source that every host compiles.
 form_host() {
   case $1 in
-    host/posix.cpp | host/posix_errors.cpp | host/posix_jury.cpp | jury/adapters/stop.cpp | jury/adapters/stream.cpp)
+    host/posix.cpp | host/posix_errors.cpp | host/posix_jury.cpp | jury/judging/stop.cpp | jury/judging/stream.cpp)
       echo posix ;;
     host/win32.cpp | host/win32_jury.cpp) echo windows ;;
   esac

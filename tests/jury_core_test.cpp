@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "jury/adapters/core.h"
+#include "jury/judging/core.h"
 #include "jury/validator/test_input.h"
 #include "tests/judge.h"
 

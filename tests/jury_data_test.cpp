@@ -17,7 +17,7 @@ judge::Outcome Validate(const std::string& bytes) {
   judge::Options options;
   const std::string input = dir.At("input");
   options.stdin_path = input.c_str();
-  return judge::Run(VALIDATOR_PATH, dir, options);
+  return judge::Run(INPUT_VALIDATOR_PATH, dir, options);
 }
 
 struct ValidatorCase {
@@ -90,11 +90,11 @@ TEST(JuryValidator, AnInputThatCannotBeReadIsNoVerdictOnTheTest) {
     const judge::Options& options;
     const char* err;
   } cases[] = {
-      {"a directory", on_directory, "validator: cannot read the input: Is a directory\n"},
-      {"standard input closed", closed, "validator: cannot read the input: Bad file descriptor\n"},
+      {"a directory", on_directory, "input_validator: cannot read the input: Is a directory\n"},
+      {"standard input closed", closed, "input_validator: cannot read the input: Bad file descriptor\n"},
   };
   for (const auto& c : cases) {
-    const judge::Outcome run = judge::Run(VALIDATOR_PATH, dir, c.options);
+    const judge::Outcome run = judge::Run(INPUT_VALIDATOR_PATH, dir, c.options);
     EXPECT_EQ(run.status, 1) << c.label;
     EXPECT_EQ(run.out, "") << c.label;
     EXPECT_EQ(run.err, c.err) << c.label;
@@ -125,7 +125,7 @@ TEST(JuryValidator, ReportsTheBoundsItHoldsTheInputTo) {
     judge::Options options;
     options.stdin_path = input.c_str();
     options.args = args;
-    const judge::Outcome run = judge::Run(VALIDATOR_PATH, dir, options);
+    const judge::Outcome run = judge::Run(INPUT_VALIDATOR_PATH, dir, options);
     EXPECT_EQ(run.status, c.report == nullptr ? 43 : 42) << c.input;
     std::ifstream file(report, std::ios::binary);
     std::ostringstream bytes;
@@ -141,7 +141,7 @@ TEST(JuryValidator, ReportsTheBoundsItHoldsTheInputTo) {
   judge::Options options;
   options.stdin_path = input.c_str();
   options.args = args;
-  EXPECT_EQ(judge::Run(VALIDATOR_PATH, dir, options).status, 1);
+  EXPECT_EQ(judge::Run(INPUT_VALIDATOR_PATH, dir, options).status, 1);
 }
 
 }  // namespace

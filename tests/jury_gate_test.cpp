@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "jury/adapters/gate.h"
+#include "jury/judging/gate.h"
 
 namespace {
 

@@ -160,7 +160,7 @@ struct Protocol {
 };
 
 const Protocol kProtocols[] = {
-    {"Kattis", KATTIS_CHECKER_PATH, Protocol::kKattis, {42, 43, 43, 1}, {"", "", "", ""},
+    {"Kattis", KATTIS_VALIDATOR_PATH, Protocol::kKattis, {42, 43, 43, 1}, {"", "", "", ""},
      {nullptr, nullptr, nullptr, ""}},
     {"testlib", TESTLIB_CHECKER_PATH, Protocol::kTestlib, {0, 1, 2, 3}, {"", "", "", ""},
      {"ok ", "wrong answer ", "", "FAIL "}},
@@ -350,8 +350,8 @@ TEST(JuryProtocol, TheCallAndAContestantOutputThatIsNotThere) {
     const char* out;
     std::string err;
   } const cases[] = {
-      {KATTIS_CHECKER_PATH, too_few, 1, "",
-       "usage: kattis_checker <input> <judge_answer> <feedback_dir> < team_output\n"},
+      {KATTIS_VALIDATOR_PATH, too_few, 1, "",
+       "usage: kattis_validator <input> <judge_answer> <feedback_dir> < team_output\n"},
       {TESTLIB_CHECKER_PATH, too_few, 3, "", testlib_usage},
       {TESTLIB_CHECKER_PATH, too_many, 3, "", testlib_usage},
       {TESTLIB_CHECKER_PATH, not_appes, 3, "", testlib_usage},
@@ -522,7 +522,7 @@ TEST(JuryProtocol, TheEntriesOwnFailuresAreJudgeErrorsWhereTheSystemLooks) {
     judge::Options options;
     options.args = args;
     options.stdin_path = output.c_str();
-    const judge::Outcome run = judge::Run(KATTIS_CHECKER_PATH, files, options);
+    const judge::Outcome run = judge::Run(KATTIS_VALIDATOR_PATH, files, options);
     const std::string label = f.feedback.substr(0, 64) + "... of " + std::to_string(f.feedback.size()) + " bytes";
     EXPECT_EQ(run.status, f.status) << label;
     EXPECT_EQ(run.err, f.err) << label;
@@ -544,7 +544,7 @@ TEST(JuryProtocol, TheEntriesOwnFailuresAreJudgeErrorsWhereTheSystemLooks) {
     judge::Options options = judge::Options().FileSizeLimit(4);
     options.args = args;
     options.stdin_path = output.c_str();
-    const judge::Outcome run = judge::Run(KATTIS_CHECKER_PATH, files, options);
+    const judge::Outcome run = judge::Run(KATTIS_VALIDATOR_PATH, files, options);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "jury adapter: cannot write judgemessage.txt: File too large\n");
   }
@@ -810,7 +810,7 @@ TEST(JuryProtocol, AnEnvironmentTheEntryCannotTrustIsResetAtStart) {
     Inherited inherited;
   } environments[] = {{"SIGCHLD ignored", sigchld}, {"stop signals ignored and blocked", held}, {"umask 0777", tight}};
   for (const auto& e : environments) {
-    const Ended judged = RunInherited(KATTIS_CHECKER_PATH, kattis, files, output.c_str(), e.inherited);
+    const Ended judged = RunInherited(KATTIS_VALIDATOR_PATH, kattis, files, output.c_str(), e.inherited);
     EXPECT_EQ(judged.status, 42) << e.label << ": " << judged.err;
     EXPECT_EQ(files.Get("feedback/judgemessage.txt"), "Test passed\n") << e.label;
     struct stat st {};
@@ -867,7 +867,7 @@ TEST(JuryProtocol, AStopEndsAnEntryThatWaitsToWriteToAFullPipe) {
     int full_pipe;
     int status;
   } writers[] = {
-      {"Kattis, a judge error's message", KATTIS_CHECKER_PATH, kattis_fault, 2, 1},
+      {"Kattis, a judge error's message", KATTIS_VALIDATOR_PATH, kattis_fault, 2, 1},
       {"testlib, the verdict", TESTLIB_CHECKER_PATH, testlib, 2, 3},
       {"CMS, the contestant's text", CMS_CHECKER_PATH, cms, 2, 1},
       {"CMS, the score", CMS_CHECKER_PATH, cms, 1, 1},
@@ -909,12 +909,12 @@ TEST(JuryProtocol, ATightUmaskAndAnUnreadableAnswerAsAUserWhoIsNotRoot) {
   chmod(files.At("feedback").c_str(), 0777);
   chmod(files.path().c_str(), 0755);
   // The entry's own folders up from the root must let nobody in.
-  if (root && access(KATTIS_CHECKER_PATH, X_OK) == 0) {
+  if (root && access(KATTIS_VALIDATOR_PATH, X_OK) == 0) {
     const pid_t probe = fork();
-    if (probe == 0) _exit(BecomeNobody() && access(KATTIS_CHECKER_PATH, X_OK) == 0 ? 0 : 1);
+    if (probe == 0) _exit(BecomeNobody() && access(KATTIS_VALIDATOR_PATH, X_OK) == 0 ? 0 : 1);
     int status = 0;
     waitpid(probe, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) GTEST_SKIP() << "nobody cannot run " << KATTIS_CHECKER_PATH;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) GTEST_SKIP() << "nobody cannot run " << KATTIS_VALIDATOR_PATH;
   }
   const std::string input = files.At("task");
   const std::string jury = files.At("jury");
@@ -925,7 +925,7 @@ TEST(JuryProtocol, ATightUmaskAndAnUnreadableAnswerAsAUserWhoIsNotRoot) {
     Inherited inherited;
     inherited.umask = mask;
     inherited.as_nobody = root;
-    const Ended judged = RunInherited(KATTIS_CHECKER_PATH, kattis, files, output.c_str(), inherited);
+    const Ended judged = RunInherited(KATTIS_VALIDATOR_PATH, kattis, files, output.c_str(), inherited);
     EXPECT_EQ(judged.status, 42) << "umask " << mask << ": " << judged.err;
     // The judge, the same user, reads the message.
     const pid_t reader = fork();
@@ -946,7 +946,7 @@ TEST(JuryProtocol, ATightUmaskAndAnUnreadableAnswerAsAUserWhoIsNotRoot) {
   chmod(jury.c_str(), 0);
   Inherited inherited;
   inherited.as_nobody = root;
-  const Ended refused = RunInherited(KATTIS_CHECKER_PATH, kattis, files, output.c_str(), inherited);
+  const Ended refused = RunInherited(KATTIS_VALIDATOR_PATH, kattis, files, output.c_str(), inherited);
   EXPECT_EQ(refused.status, 1);
   EXPECT_EQ(refused.err, "jury adapter: cannot open the jury's answer: Permission denied\n");
 }
@@ -973,11 +973,11 @@ TEST(JuryProtocol, NoEntryDiesOfABrokenStream) {
     bool stdin_closed;
     int status;
   } broken[] = {
-      {KATTIS_CHECKER_PATH, too_few, false, 1},
+      {KATTIS_VALIDATOR_PATH, too_few, false, 1},
       {TESTLIB_CHECKER_PATH, too_few, false, 3},
       {CMS_CHECKER_PATH, too_few, false, 1},
       {TESTLIB_CHECKER_PATH, testlib, false, 0},
-      {KATTIS_CHECKER_PATH, kattis, true, 1},
+      {KATTIS_VALIDATOR_PATH, kattis, true, 1},
   };
   for (const auto& b : broken) {
     Inherited inherited;
@@ -1006,7 +1006,7 @@ judge::Outcome RunKattis(const judge::Dir& files, const char* stdin_path, judge:
   const char* const args[] = {input_path.c_str(), jury.c_str(), feedback.c_str(), nullptr};
   options.args = args;
   options.stdin_path = stdin_path;
-  return judge::Run(KATTIS_CHECKER_PATH, files, options);
+  return judge::Run(KATTIS_VALIDATOR_PATH, files, options);
 }
 
 TEST(JuryProtocol, AnEndlessOutputAndAStopSignal) {
@@ -1039,7 +1039,7 @@ TEST(JuryProtocol, AStopWhileTheTestInputStalls) {
     int status;
     std::string err;
   } cases[] = {
-      {KATTIS_CHECKER_PATH, SIGTERM, 1, StopMessage(SIGTERM) + "\n"},
+      {KATTIS_VALIDATOR_PATH, SIGTERM, 1, StopMessage(SIGTERM) + "\n"},
       {TESTLIB_CHECKER_PATH, SIGQUIT, 3, "FAIL " + StopMessage(SIGQUIT) + "\n"},
       {CMS_CHECKER_PATH, SIGHUP, 1, StopMessage(SIGHUP) + "\n"},
   };
@@ -1060,7 +1060,7 @@ TEST(JuryProtocol, AStopWhileTheTestInputStalls) {
     judge::Options options;
     options.signal_when_blocked = c.signal;
     options.stdin_path = output.c_str();
-    options.args = c.program == std::string(KATTIS_CHECKER_PATH)    ? kattis
+    options.args = c.program == std::string(KATTIS_VALIDATOR_PATH)    ? kattis
                    : c.program == std::string(TESTLIB_CHECKER_PATH) ? testlib
                                                                    : cms;
     const judge::Outcome stopped = judge::Run(c.program, files, options);

@@ -16,7 +16,7 @@
 // (`check input output answer`, e.g. testlib's wcmp built static) is timed
 // in the same rounds.
 //
-//   output_bench <kattis_checker> <testlib_checker> <cms_checker> <read_floor>
+//   output_bench <kattis_validator> <testlib_checker> <cms_checker> <read_floor>
 //                [--mib MIB (1024)] [--runs RUNS (3)] [--judgements COUNT (300)]
 //                [--beside PROGRAM]
 //
@@ -165,7 +165,7 @@ uint64_t Number(const char* text) {
 
 int main(int argc, char** argv) {
   if (argc < 5) {
-    Fail("usage: output_bench <kattis_checker> <testlib_checker> <cms_checker> <read_floor> [--mib MIB] "
+    Fail("usage: output_bench <kattis_validator> <testlib_checker> <cms_checker> <read_floor> [--mib MIB] "
          "[--runs RUNS] [--judgements COUNT] [--beside PROGRAM]");
   }
   uint64_t mib = 1024;

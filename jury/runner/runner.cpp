@@ -1,6 +1,6 @@
-// check_runner: runs one submission on a package's tests as one judging
+// jury_runner: runs one submission on a package's tests as one judging
 // system runs it, for jury/check:
-//   check_runner <system> <tests> <scratch> <limit> <margin> <memory MiB> <judge> <program>
+//   jury_runner <system> <tests> <scratch> <limit> <margin> <memory MiB> <judge> <program>
 // <system> is kattis, cms or polygon, with ":<input file>:<output file>"
 // after it where the system's task names the files a program reads and
 // writes instead of its standard streams (CMS's Batch type does not
@@ -75,7 +75,7 @@ constexpr double kJudgeWallSeconds = 30.0;
 [[noreturn]] void Fail(const char* what, const char* detail) {
   // The exit status reports the failure; a message that cannot be written
   // has nowhere else to go.
-  (void)std::fprintf(stderr, "check_runner: %s%s%s\n", what, detail[0] != '\0' ? ": " : "", detail);
+  (void)std::fprintf(stderr, "jury_runner: %s%s%s\n", what, detail[0] != '\0' ? ": " : "", detail);
   std::exit(kCannotJudge);
 }
 
@@ -487,7 +487,7 @@ void ParseSystem(char* text) {
 
 int main(int argc, char** argv) {
   if (argc != 9) {
-    Fail("usage: check_runner <system> <tests> <scratch> <limit> <margin> <memory MiB> <judge> <program>", "");
+    Fail("usage: jury_runner <system> <tests> <scratch> <limit> <margin> <memory MiB> <judge> <program>", "");
   }
   const char* const tests_path = argv[2];
   scratch = argv[3];

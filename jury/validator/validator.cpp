@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
   while (length < sizeof input) {
     const ssize_t got = read(0, input + length, sizeof input - length);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) Finish(kUnreadable, 2, "validator: cannot read the input: ", std::strerror(errno));
+    if (got < 0) Finish(kUnreadable, 2, "input_validator: cannot read the input: ", std::strerror(errno));
     if (got == 0) break;
     length += static_cast<size_t>(got);
   }
@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
         {"M", check.m, task::kLowestValue, task::kHighestValue},
     };
     if (!jury::ReportBounds(bounds_path, "validator", bounds, 2)) {
-      Finish(kUnreadable, 2, "validator: the bounds report cannot be written: ", std::strerror(errno));
+      Finish(kUnreadable, 2, "input_validator: the bounds report cannot be written: ", std::strerror(errno));
     }
   }
   return kValid;

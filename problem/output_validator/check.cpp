@@ -1,6 +1,6 @@
 // Compiled where defined(KORVALE_TESTLIB) || defined(CMS), and empty elsewhere (jury/regenerate).
 #if defined(KORVALE_TESTLIB) || defined(CMS)
-// jury/adapters/testlib.cpp and the project files it reaches, as one translation unit,
+// jury/judging/testlib.cpp and the project files it reaches, as one translation unit,
 // made by jury/one_file from the project's sources: fixes belong there.
 #if __cplusplus >= 201703L
 #define KORVALE_INLINE_VARIABLE inline
@@ -9,8 +9,8 @@
 #endif
 // ==== host/jury.h
 // What the jury's entries ask of the host beyond reading their files and
-// watching for stops (jury/adapters/stream.h, jury/adapters/stop.h) and
-// their set-up (jury::SetUpEntry, jury/adapters/core.h). One form per host:
+// watching for stops (jury/judging/stream.h, jury/judging/stop.h) and
+// their set-up (jury::SetUpEntry, jury/judging/core.h). One form per host:
 // host/posix_jury.cpp, which the entries are built with, and
 // host/win32_jury.cpp, which also gives the Windows forms of the streams,
 // the stops and the set-up, for the one-file checker that a judge may build
@@ -874,7 +874,7 @@ Verdict Decide(uint16_t n, uint32_t m, uint32_t expected, const Answer& answer);
 uint32_t GuardedExpectedCount(uint16_t n, uint32_t m);
 
 }  // namespace checker
-// ==== jury/adapters/message.h
+// ==== jury/judging/message.h
 // Messages the jury adapters show: one line of printable ASCII cut to a fixed
 // room, so that every judging system can show it as it is.
 
@@ -902,7 +902,7 @@ void AppendNumber(Message& m, uint64_t value);
 void AppendBytes(Message& m, const char* bytes, size_t count);
 
 }  // namespace jury
-// ==== jury/adapters/gate.h
+// ==== jury/judging/gate.h
 // The strict form every contestant output must have before the checker sees
 // it. The output is a stream of tokens separated by space, tab, CR and LF:
 // the count, a canonical unsigned decimal (digits only, no leading zero
@@ -946,7 +946,7 @@ size_t GateFeed(Gate& gate, const uint8_t* bytes, size_t count);
 void GateEnd(Gate& gate);
 
 }  // namespace jury
-// ==== jury/adapters/judgement.h
+// ==== jury/judging/judgement.h
 // What a judgement comes to, and the message each outcome carries: the
 // checker's verdict on the contestant's output, the gate's refusal of it, or
 // a judge error (a fault of the jury's files, a failed step of the entry, a
@@ -1010,11 +1010,11 @@ Judgement WrongJuryAnswer(checker::Verdict verdict, const checker::Answer& answe
 Judgement Stopped(int signal);
 
 }  // namespace jury
-// ==== jury/adapters/core.h
+// ==== jury/judging/core.h
 // The core every judging-system entry shares. The entry's environment is set
 // up first (SetUpEntry); then a judgement reads the test input strictly, by
 // the input validator's rules, the jury's answer and the contestant's output
-// through the gate (jury/adapters/gate.h), and makes the checker's own
+// through the gate (jury/judging/gate.h), and makes the checker's own
 // decision (checker/verdict.h) in this process: the jury's answer must pass
 // it, and the contestant's output gets its verdict. The entries only turn
 // the judgement into their system's protocol.
@@ -1025,11 +1025,11 @@ Judgement Stopped(int signal);
 namespace jury {
 
 // What an entry does first, whatever it inherited: the stop signals watched
-// (jury/adapters/stop.h); no core file, whatever ends the process; the files
+// (jury/judging/stop.h); no core file, whatever ends the process; the files
 // it creates with exactly the modes it gives them, whatever the umask; and a
 // write to a pipe with no reader, or past the host's file-size limit,
 // refused like any other write instead of ending the process, so that every
-// failure is reported. A stop that ends the entry at once (jury/adapters/stop.h)
+// failure is reported. A stop that ends the entry at once (jury/judging/stop.h)
 // ends it with `judge_error_status`, the system's status for a judge error.
 // Host-specific: host/posix_jury.cpp, host/win32_jury.cpp.
 void SetUpEntry(int judge_error_status);
@@ -1056,7 +1056,7 @@ bool WriteAll(int fd, const char* bytes, size_t count);
 bool WriteLine(int fd, const char* text);
 
 }  // namespace jury
-// ==== jury/adapters/stop.h
+// ==== jury/judging/stop.h
 // The signals with which a judging system ends a run it gives up on:
 // SIGTERM, SIGINT, SIGHUP and SIGQUIT. From the entry's start they are held
 // back, and let in only while it waits: for a file to have something to
@@ -1093,11 +1093,11 @@ ssize_t StoppableRead(int fd, void* bytes, size_t room);
 ssize_t StoppableWrite(int fd, const void* bytes, size_t count);
 
 }  // namespace jury
-// ==== jury/adapters/stream.h
+// ==== jury/judging/stream.h
 // The files an entry reads (the test input, the jury's answer, the
 // contestant's output), read as streams: a FIFO or a pipe is read as its
 // bytes come, a FIFO with no writer as an empty file, and a stop signal ends
-// any wait for more (jury/adapters/stop.h).
+// any wait for more (jury/judging/stop.h).
 
 #include <sys/types.h>
 
@@ -1124,9 +1124,9 @@ Stream StreamOf(int fd);
 // file, -1 when the read failed (errno set) or a stop signal came.
 ssize_t ReadPiece(const Stream& stream, uint8_t* bytes, size_t room);
 
-// The reads above have a form per host (jury/adapters/stream.cpp for POSIX,
+// The reads above have a form per host (jury/judging/stream.cpp for POSIX,
 // host/win32_jury.cpp); the two below, over them, are the same on every
-// host (jury/adapters/core.cpp).
+// host (jury/judging/core.cpp).
 
 // Reads the stream into `bytes` until its end or until the `room` bytes are
 // full, in *length; false as ReadPiece fails.
@@ -1172,7 +1172,7 @@ enum class LineEnd : uint8_t {
 TestInputCheck CheckTestInput(const uint8_t* bytes, size_t length, LineEnd ends = LineEnd::kLineFeed);
 
 }  // namespace jury
-// ==== jury/adapters/testlib_result.h
+// ==== jury/judging/testlib_result.h
 // What a testlib checker is called with and what it leaves in its result
 // file, for the testlib entry: the call
 //   check <input> <output> <answer> [<result> [-appes]]
@@ -2932,7 +2932,7 @@ uint32_t GuardedExpectedCount(uint16_t n, uint32_t m) {
 }
 
 }  // namespace checker
-// ==== jury/adapters/message.cpp
+// ==== jury/judging/message.cpp
 
 #include <cstring>
 
@@ -2971,7 +2971,7 @@ void AppendBytes(Message& m, const char* bytes, size_t count) {
 }
 
 }  // namespace jury
-// ==== jury/adapters/gate.cpp
+// ==== jury/judging/gate.cpp
 
 
 namespace jury {
@@ -3095,7 +3095,7 @@ void GateEnd(Gate& gate) {
 }
 
 }  // namespace jury
-// ==== jury/adapters/judgement.cpp
+// ==== jury/judging/judgement.cpp
 
 #include <cerrno>
 #include <cstring>
@@ -3211,7 +3211,7 @@ Judgement Stopped(int signal) {
 }
 
 }  // namespace jury
-// ==== jury/adapters/core.cpp
+// ==== jury/judging/core.cpp
 
 #include <unistd.h>
 
@@ -3489,7 +3489,7 @@ TestInputCheck CheckTestInput(const uint8_t* bytes, size_t length, LineEnd ends)
 }
 
 }  // namespace jury
-// ==== jury/adapters/testlib_result.cpp
+// ==== jury/judging/testlib_result.cpp
 
 #include <cstring>
 
@@ -3598,7 +3598,7 @@ size_t ResultText(TestlibOutcome outcome, const char* message, bool xml, char (&
 // ==== host/posix_jury.cpp
 // The POSIX form of the jury entries' host requests (host/jury.h) and of
 // their set-up; the streams and the stops have theirs in
-// jury/adapters/stream.cpp and jury/adapters/stop.cpp.
+// jury/judging/stream.cpp and jury/judging/stop.cpp.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -4273,7 +4273,7 @@ bool IsNoRoom(int host_errno) { return host_errno == ENOSPC || host_errno == EDQ
 }  // namespace host_posix
 #endif  // !defined(_WIN32)
 #if !defined(_WIN32)
-// ==== jury/adapters/stop.cpp
+// ==== jury/judging/stop.cpp
 
 #include <poll.h>
 #include <signal.h>
@@ -4383,7 +4383,7 @@ ssize_t StoppableWrite(int fd, const void* bytes, size_t count) {
 }  // namespace jury
 #endif  // !defined(_WIN32)
 #if !defined(_WIN32)
-// ==== jury/adapters/stream.cpp
+// ==== jury/judging/stream.cpp
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -4427,8 +4427,8 @@ ssize_t ReadPiece(const Stream& stream, uint8_t* bytes, size_t room) {
 #if defined(_WIN32)
 // ==== host/win32_jury.cpp
 // The Windows form of what the jury's entries ask of the host: their
-// set-up (jury/adapters/core.h), the opening and reading of the streams
-// they read (jury/adapters/stream.h), the stops (jury/adapters/stop.h) and
+// set-up (jury/judging/core.h), the opening and reading of the streams
+// they read (jury/judging/stream.h), the stops (jury/judging/stop.h) and
 // the rest (host/jury.h), over the C run-time's descriptors. The entries are built
 // for POSIX hosts; this form is for the one-file checker that a judge
 // compiles with MinGW-w64 (jury/one_file).
@@ -4507,7 +4507,7 @@ const char* SignalName(int signal) {
 
 }  // namespace jury
 #endif  // defined(_WIN32)
-// ==== jury/adapters/testlib.cpp
+// ==== jury/judging/testlib.cpp
 // The checker for testlib-based systems (Polygon, Codeforces, ejudge):
 //   check [--testset <name>] [--group <name>] <input> <output> <answer> [<result> [-appes]]
 // Exit status 0: the checker passed the contestant's output; 1: it rejected

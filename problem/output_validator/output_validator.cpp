@@ -1,6 +1,6 @@
 // Compiled where !defined(KORVALE_TESTLIB) && !defined(CMS), and empty elsewhere (jury/regenerate).
 #if !defined(KORVALE_TESTLIB) && !defined(CMS)
-// jury/adapters/kattis.cpp and the project files it reaches, as one translation unit,
+// jury/judging/kattis.cpp and the project files it reaches, as one translation unit,
 // made by jury/one_file from the project's sources: fixes belong there.
 #if __cplusplus >= 201703L
 #define KORVALE_INLINE_VARIABLE inline
@@ -847,7 +847,7 @@ Verdict Decide(uint16_t n, uint32_t m, uint32_t expected, const Answer& answer);
 uint32_t GuardedExpectedCount(uint16_t n, uint32_t m);
 
 }  // namespace checker
-// ==== jury/adapters/message.h
+// ==== jury/judging/message.h
 // Messages the jury adapters show: one line of printable ASCII cut to a fixed
 // room, so that every judging system can show it as it is.
 
@@ -875,7 +875,7 @@ void AppendNumber(Message& m, uint64_t value);
 void AppendBytes(Message& m, const char* bytes, size_t count);
 
 }  // namespace jury
-// ==== jury/adapters/gate.h
+// ==== jury/judging/gate.h
 // The strict form every contestant output must have before the checker sees
 // it. The output is a stream of tokens separated by space, tab, CR and LF:
 // the count, a canonical unsigned decimal (digits only, no leading zero
@@ -919,7 +919,7 @@ size_t GateFeed(Gate& gate, const uint8_t* bytes, size_t count);
 void GateEnd(Gate& gate);
 
 }  // namespace jury
-// ==== jury/adapters/judgement.h
+// ==== jury/judging/judgement.h
 // What a judgement comes to, and the message each outcome carries: the
 // checker's verdict on the contestant's output, the gate's refusal of it, or
 // a judge error (a fault of the jury's files, a failed step of the entry, a
@@ -985,8 +985,8 @@ Judgement Stopped(int signal);
 }  // namespace jury
 // ==== host/jury.h
 // What the jury's entries ask of the host beyond reading their files and
-// watching for stops (jury/adapters/stream.h, jury/adapters/stop.h) and
-// their set-up (jury::SetUpEntry, jury/adapters/core.h). One form per host:
+// watching for stops (jury/judging/stream.h, jury/judging/stop.h) and
+// their set-up (jury::SetUpEntry, jury/judging/core.h). One form per host:
 // host/posix_jury.cpp, which the entries are built with, and
 // host/win32_jury.cpp, which also gives the Windows forms of the streams,
 // the stops and the set-up, for the one-file checker that a judge may build
@@ -1010,7 +1010,7 @@ int CreateOutputFile(const char* path);
 const char* SignalName(int signal);
 
 }  // namespace jury
-// ==== jury/adapters/stop.h
+// ==== jury/judging/stop.h
 // The signals with which a judging system ends a run it gives up on:
 // SIGTERM, SIGINT, SIGHUP and SIGQUIT. From the entry's start they are held
 // back, and let in only while it waits: for a file to have something to
@@ -1047,11 +1047,11 @@ ssize_t StoppableRead(int fd, void* bytes, size_t room);
 ssize_t StoppableWrite(int fd, const void* bytes, size_t count);
 
 }  // namespace jury
-// ==== jury/adapters/stream.h
+// ==== jury/judging/stream.h
 // The files an entry reads (the test input, the jury's answer, the
 // contestant's output), read as streams: a FIFO or a pipe is read as its
 // bytes come, a FIFO with no writer as an empty file, and a stop signal ends
-// any wait for more (jury/adapters/stop.h).
+// any wait for more (jury/judging/stop.h).
 
 #include <sys/types.h>
 
@@ -1078,9 +1078,9 @@ Stream StreamOf(int fd);
 // file, -1 when the read failed (errno set) or a stop signal came.
 ssize_t ReadPiece(const Stream& stream, uint8_t* bytes, size_t room);
 
-// The reads above have a form per host (jury/adapters/stream.cpp for POSIX,
+// The reads above have a form per host (jury/judging/stream.cpp for POSIX,
 // host/win32_jury.cpp); the two below, over them, are the same on every
-// host (jury/adapters/core.cpp).
+// host (jury/judging/core.cpp).
 
 // Reads the stream into `bytes` until its end or until the `room` bytes are
 // full, in *length; false as ReadPiece fails.
@@ -1091,11 +1091,11 @@ bool ReadUpTo(const Stream& stream, uint8_t* bytes, size_t room, size_t* length)
 bool PassGate(const Stream& stream, Gate& gate);
 
 }  // namespace jury
-// ==== jury/adapters/core.h
+// ==== jury/judging/core.h
 // The core every judging-system entry shares. The entry's environment is set
 // up first (SetUpEntry); then a judgement reads the test input strictly, by
 // the input validator's rules, the jury's answer and the contestant's output
-// through the gate (jury/adapters/gate.h), and makes the checker's own
+// through the gate (jury/judging/gate.h), and makes the checker's own
 // decision (checker/verdict.h) in this process: the jury's answer must pass
 // it, and the contestant's output gets its verdict. The entries only turn
 // the judgement into their system's protocol.
@@ -1106,11 +1106,11 @@ bool PassGate(const Stream& stream, Gate& gate);
 namespace jury {
 
 // What an entry does first, whatever it inherited: the stop signals watched
-// (jury/adapters/stop.h); no core file, whatever ends the process; the files
+// (jury/judging/stop.h); no core file, whatever ends the process; the files
 // it creates with exactly the modes it gives them, whatever the umask; and a
 // write to a pipe with no reader, or past the host's file-size limit,
 // refused like any other write instead of ending the process, so that every
-// failure is reported. A stop that ends the entry at once (jury/adapters/stop.h)
+// failure is reported. A stop that ends the entry at once (jury/judging/stop.h)
 // ends it with `judge_error_status`, the system's status for a judge error.
 // Host-specific: host/posix_jury.cpp, host/win32_jury.cpp.
 void SetUpEntry(int judge_error_status);
@@ -2891,7 +2891,7 @@ uint32_t GuardedExpectedCount(uint16_t n, uint32_t m) {
 }
 
 }  // namespace checker
-// ==== jury/adapters/message.cpp
+// ==== jury/judging/message.cpp
 
 #include <cstring>
 
@@ -2930,7 +2930,7 @@ void AppendBytes(Message& m, const char* bytes, size_t count) {
 }
 
 }  // namespace jury
-// ==== jury/adapters/gate.cpp
+// ==== jury/judging/gate.cpp
 
 
 namespace jury {
@@ -3054,7 +3054,7 @@ void GateEnd(Gate& gate) {
 }
 
 }  // namespace jury
-// ==== jury/adapters/judgement.cpp
+// ==== jury/judging/judgement.cpp
 
 #include <cerrno>
 #include <cstring>
@@ -3170,7 +3170,7 @@ Judgement Stopped(int signal) {
 }
 
 }  // namespace jury
-// ==== jury/adapters/core.cpp
+// ==== jury/judging/core.cpp
 
 #include <unistd.h>
 
@@ -4079,7 +4079,7 @@ void Exit(uint8_t status) {
 // ==== host/posix_jury.cpp
 // The POSIX form of the jury entries' host requests (host/jury.h) and of
 // their set-up; the streams and the stops have theirs in
-// jury/adapters/stream.cpp and jury/adapters/stop.cpp.
+// jury/judging/stream.cpp and jury/judging/stop.cpp.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -4127,7 +4127,7 @@ const char* SignalName(int signal) { return strsignal(signal); }
 }  // namespace jury
 #endif  // !defined(_WIN32)
 #if !defined(_WIN32)
-// ==== jury/adapters/stop.cpp
+// ==== jury/judging/stop.cpp
 
 #include <poll.h>
 #include <signal.h>
@@ -4239,8 +4239,8 @@ ssize_t StoppableWrite(int fd, const void* bytes, size_t count) {
 #if defined(_WIN32)
 // ==== host/win32_jury.cpp
 // The Windows form of what the jury's entries ask of the host: their
-// set-up (jury/adapters/core.h), the opening and reading of the streams
-// they read (jury/adapters/stream.h), the stops (jury/adapters/stop.h) and
+// set-up (jury/judging/core.h), the opening and reading of the streams
+// they read (jury/judging/stream.h), the stops (jury/judging/stop.h) and
 // the rest (host/jury.h), over the C run-time's descriptors. The entries are built
 // for POSIX hosts; this form is for the one-file checker that a judge
 // compiles with MinGW-w64 (jury/one_file).
@@ -4320,7 +4320,7 @@ const char* SignalName(int signal) {
 }  // namespace jury
 #endif  // defined(_WIN32)
 #if !defined(_WIN32)
-// ==== jury/adapters/stream.cpp
+// ==== jury/judging/stream.cpp
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -4361,7 +4361,7 @@ ssize_t ReadPiece(const Stream& stream, uint8_t* bytes, size_t room) {
 
 }  // namespace jury
 #endif  // !defined(_WIN32)
-// ==== jury/adapters/kattis.cpp
+// ==== jury/judging/kattis.cpp
 // The output validator for Kattis and DOMjudge:
 //   run <input> <judge_answer> <feedback_dir> [flags...] < team_output
 // Exit status 42: the checker passed the output; 43: the output is wrong
@@ -4451,7 +4451,7 @@ int main(int argc, char** argv) {
   jury::SetUpEntry(kKattisJudgeError);
   if (argc < 4) {
     FinishKattis(
-        {jury::Outcome::kJudgeError, "usage: kattis_checker <input> <judge_answer> <feedback_dir> < team_output"},
+        {jury::Outcome::kJudgeError, "usage: kattis_validator <input> <judge_answer> <feedback_dir> < team_output"},
         nullptr);
   }
   // With standard input closed, the next file opened would take its place

@@ -1,4 +1,4 @@
-#include "jury/adapters/gate.h"
+#include "jury/judging/gate.h"
 
 #include "base/byte_source.h"
 #include "task/task.h"

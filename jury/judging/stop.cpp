@@ -1,4 +1,4 @@
-#include "jury/adapters/stop.h"
+#include "jury/judging/stop.h"
 
 #include <poll.h>
 #include <signal.h>

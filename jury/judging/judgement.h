@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "checker/verdict.h"
-#include "jury/adapters/gate.h"
-#include "jury/adapters/message.h"
+#include "jury/judging/gate.h"
+#include "jury/judging/message.h"
 
 namespace jury {
 

@@ -1,4 +1,4 @@
-#include "jury/adapters/testlib_result.h"
+#include "jury/judging/testlib_result.h"
 
 #include <cstring>
 

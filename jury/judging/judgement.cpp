@@ -1,4 +1,4 @@
-#include "jury/adapters/judgement.h"
+#include "jury/judging/judgement.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "jury/adapters/message.h"
+#include "jury/judging/message.h"
 
 #include <cstring>
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "checker/verdict.h"
-#include "jury/adapters/message.h"
+#include "jury/judging/message.h"
 
 namespace jury {
 

@@ -1,4 +1,4 @@
-#include "jury/adapters/core.h"
+#include "jury/judging/core.h"
 
 #include <unistd.h>
 
@@ -8,9 +8,9 @@
 
 #include "checker/verdict.h"
 #include "host/jury.h"
-#include "jury/adapters/gate.h"
-#include "jury/adapters/stop.h"
-#include "jury/adapters/stream.h"
+#include "jury/judging/gate.h"
+#include "jury/judging/stop.h"
+#include "jury/judging/stream.h"
 #include "jury/validator/test_input.h"
 
 namespace jury {

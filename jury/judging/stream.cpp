@@ -1,4 +1,4 @@
-#include "jury/adapters/stream.h"
+#include "jury/judging/stream.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "jury/adapters/stop.h"
+#include "jury/judging/stop.h"
 
 namespace jury {
 

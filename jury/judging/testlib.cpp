@@ -28,8 +28,8 @@
 #include <cstring>
 
 #include "host/jury.h"
-#include "jury/adapters/core.h"
-#include "jury/adapters/testlib_result.h"
+#include "jury/judging/core.h"
+#include "jury/judging/testlib_result.h"
 
 namespace {
 

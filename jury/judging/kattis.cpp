@@ -15,7 +15,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "jury/adapters/core.h"
+#include "jury/judging/core.h"
 
 namespace {
 
@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
   jury::SetUpEntry(kKattisJudgeError);
   if (argc < 4) {
     FinishKattis(
-        {jury::Outcome::kJudgeError, "usage: kattis_checker <input> <judge_answer> <feedback_dir> < team_output"},
+        {jury::Outcome::kJudgeError, "usage: kattis_validator <input> <judge_answer> <feedback_dir> < team_output"},
         nullptr);
   }
   // With standard input closed, the next file opened would take its place

@@ -1,7 +1,7 @@
 // The core every judging-system entry shares. The entry's environment is set
 // up first (SetUpEntry); then a judgement reads the test input strictly, by
 // the input validator's rules, the jury's answer and the contestant's output
-// through the gate (jury/adapters/gate.h), and makes the checker's own
+// through the gate (jury/judging/gate.h), and makes the checker's own
 // decision (checker/verdict.h) in this process: the jury's answer must pass
 // it, and the contestant's output gets its verdict. The entries only turn
 // the judgement into their system's protocol.
@@ -9,16 +9,16 @@
 
 #include <cstddef>
 
-#include "jury/adapters/judgement.h"
+#include "jury/judging/judgement.h"
 
 namespace jury {
 
 // What an entry does first, whatever it inherited: the stop signals watched
-// (jury/adapters/stop.h); no core file, whatever ends the process; the files
+// (jury/judging/stop.h); no core file, whatever ends the process; the files
 // it creates with exactly the modes it gives them, whatever the umask; and a
 // write to a pipe with no reader, or past the host's file-size limit,
 // refused like any other write instead of ending the process, so that every
-// failure is reported. A stop that ends the entry at once (jury/adapters/stop.h)
+// failure is reported. A stop that ends the entry at once (jury/judging/stop.h)
 // ends it with `judge_error_status`, the system's status for a judge error.
 // Host-specific: host/posix_jury.cpp, host/win32_jury.cpp.
 void SetUpEntry(int judge_error_status);

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "jury/adapters/message.h"
+#include "jury/judging/message.h"
 
 namespace jury {
 

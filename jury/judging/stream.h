@@ -1,7 +1,7 @@
 // The files an entry reads (the test input, the jury's answer, the
 // contestant's output), read as streams: a FIFO or a pipe is read as its
 // bytes come, a FIFO with no writer as an empty file, and a stop signal ends
-// any wait for more (jury/adapters/stop.h).
+// any wait for more (jury/judging/stop.h).
 #pragma once
 
 #include <sys/types.h>
@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "jury/adapters/gate.h"
+#include "jury/judging/gate.h"
 
 namespace jury {
 
@@ -30,9 +30,9 @@ Stream StreamOf(int fd);
 // file, -1 when the read failed (errno set) or a stop signal came.
 ssize_t ReadPiece(const Stream& stream, uint8_t* bytes, size_t room);
 
-// The reads above have a form per host (jury/adapters/stream.cpp for POSIX,
+// The reads above have a form per host (jury/judging/stream.cpp for POSIX,
 // host/win32_jury.cpp); the two below, over them, are the same on every
-// host (jury/adapters/core.cpp).
+// host (jury/judging/core.cpp).
 
 // Reads the stream into `bytes` until its end or until the `room` bytes are
 // full, in *length; false as ReadPiece fails.
