@@ -142,7 +142,7 @@ constexpr uint8_t EntryAt(size_t nibble, bool by_mean, size_t k = 0) {
       EntryAt(13, m), EntryAt(14, m), EntryAt(15, m)
 #define KORVALE_TABLE(m) \
   { { KORVALE_NIBBLES(m), KORVALE_NIBBLES(m), KORVALE_NIBBLES(m), KORVALE_NIBBLES(m) } }
-static_assert(kWidest == 4 * 16, "a table is four rows of 16 nibbles");
+static_assert(kWidest == size_t{4} * 16, "a table is four rows of 16 nibbles");
 constexpr Key kWhiteSpaceTable = KORVALE_TABLE(true);
 constexpr Key kStrictWhiteSpaceTable = KORVALE_TABLE(false);
 #undef KORVALE_TABLE

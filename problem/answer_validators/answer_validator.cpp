@@ -888,9 +888,7 @@ inline bool ReportBounds(const char* path, const char* validator, const Bound* b
   char report[4 * kBoundLineRoom];
   size_t length = 0;
   const auto put = [&](const char* text) {
-    const size_t n = std::strlen(text);
-    std::memcpy(report + length, text, n);
-    length += n;
+    while (*text != '\0') report[length++] = *text++;
   };
   for (size_t i = 0; i < count && i < 4; ++i) {
     const Bound& b = bounds[i];
@@ -1386,7 +1384,7 @@ constexpr uint8_t EntryAt(size_t nibble, bool by_mean, size_t k = 0) {
       EntryAt(13, m), EntryAt(14, m), EntryAt(15, m)
 #define KORVALE_TABLE(m) \
   { { KORVALE_NIBBLES(m), KORVALE_NIBBLES(m), KORVALE_NIBBLES(m), KORVALE_NIBBLES(m) } }
-static_assert(kWidest == 4 * 16, "a table is four rows of 16 nibbles");
+static_assert(kWidest == size_t{4} * 16, "a table is four rows of 16 nibbles");
 constexpr Key kWhiteSpaceTable = KORVALE_TABLE(true);
 constexpr Key kStrictWhiteSpaceTable = KORVALE_TABLE(false);
 #undef KORVALE_TABLE

@@ -77,9 +77,7 @@ inline bool ReportBounds(const char* path, const char* validator, const Bound* b
   char report[4 * kBoundLineRoom];
   size_t length = 0;
   const auto put = [&](const char* text) {
-    const size_t n = std::strlen(text);
-    std::memcpy(report + length, text, n);
-    length += n;
+    while (*text != '\0') report[length++] = *text++;
   };
   for (size_t i = 0; i < count && i < 4; ++i) {
     const Bound& b = bounds[i];
