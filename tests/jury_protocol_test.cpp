@@ -1118,7 +1118,7 @@ TEST(JuryProtocol, AnEndlessTestInputIsReadNoFurtherThanALine) {
   // Held open for writing from here on, so that the entry never finds the
   // FIFO without a writer, however late the writer below starts.
   const int held = open(endless.c_str(), O_RDWR);
-  ASSERT_GE(held, 0);
+  EXPECT_GE(held, 0);
   const pid_t writer = fork();
   if (writer == 0) {
     const int fd = open(endless.c_str(), O_WRONLY);
@@ -1131,7 +1131,7 @@ TEST(JuryProtocol, AnEndlessTestInputIsReadNoFurtherThanALine) {
   const judge::Outcome run = RunKattis(files, output.c_str(), {}, endless);
   kill(writer, SIGKILL);
   waitpid(writer, nullptr, 0);
-  close(held);
+  if (held >= 0) close(held);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(files.Get("feedback/judgemessage.txt"),
             std::string(kBadInput) + "the input is longer than one line \"N M\"\n");
