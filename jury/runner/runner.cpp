@@ -445,10 +445,11 @@ size_t Split(char* line, char* fields[], size_t room) {
   return count;
 }
 
-double ParseSeconds(const char* text) {
+// A positive decimal argument, `what` naming its unit where it is not one.
+double ParsePositive(const char* text, const char* what) {
   char* end = nullptr;
   const double value = std::strtod(text, &end);
-  if (end == text || *end != '\0' || !(value > 0)) Fail("not a number of seconds", text);
+  if (end == text || *end != '\0' || !(value > 0)) Fail(what, text);
   return value;
 }
 
@@ -492,9 +493,9 @@ int main(int argc, char** argv) {
   const char* const tests_path = argv[2];
   scratch = argv[3];
   ParseSystem(argv[1]);
-  time_limit = ParseSeconds(argv[4]);
-  const double margin = ParseSeconds(argv[5]);
-  const double memory_mib = ParseSeconds(argv[6]);
+  time_limit = ParsePositive(argv[4], "not a number of seconds");
+  const double margin = ParsePositive(argv[5], "not a number of seconds");
+  const double memory_mib = ParsePositive(argv[6], "not a number of MiB");
   CopyPath(judge_path, argv[7]);
   CopyPath(program_path, argv[8]);
   const bool kattis = judging_system == System::kKattis;
