@@ -8,7 +8,7 @@
 // nothing of the test: exit status 1 with the error on standard error, in
 // either build, so that a fault of the environment never shows as a bad
 // test; so does a bounds report that cannot be written
-// (jury/validator/bounds.h: "--constraints_file <path>", the one argument
+// (jury/validator/report.h: "--constraints_file <path>", the one argument
 // it reads).
 #include <unistd.h>
 
@@ -16,9 +16,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <initializer_list>
 
-#include "jury/validator/bounds.h"
+#include "jury/validator/report.h"
 #include "jury/validator/test_input.h"
 #include "task/task.h"
 
@@ -33,20 +32,6 @@ constexpr int kInvalid = 43;
 #endif
 constexpr int kUnreadable = 1;
 
-// The one way out but a valid input: `text`, `detail` and a line end in one
-// write to `fd`, then `status`.
-[[noreturn]] void Finish(int status, int fd, const char* text, const char* detail) {
-  char line[160];
-  size_t length = 0;
-  for (const char* part : {text, detail}) {
-    for (; *part != '\0' && length + 1 < sizeof line; ++part) line[length++] = *part;
-  }
-  line[length++] = '\n';
-  const ssize_t ignored = write(fd, line, length);
-  (void)ignored;
-  _exit(status);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -58,19 +43,19 @@ int main(int argc, char** argv) {
   while (length < sizeof input) {
     const ssize_t got = read(0, input + length, sizeof input - length);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) Finish(kUnreadable, 2, "input_validator: cannot read the input: ", std::strerror(errno));
+    if (got < 0) jury::Finish(kUnreadable, 2, "input_validator: cannot read the input: ", std::strerror(errno));
     if (got == 0) break;
     length += static_cast<size_t>(got);
   }
   const jury::TestInputCheck check = jury::CheckTestInput(input, length);
-  if (!check.valid) Finish(kInvalid, 1, check.reason, "");
+  if (!check.valid) jury::Finish(kInvalid, 1, check.reason, "");
   if (bounds_path != nullptr) {
     const jury::Bound bounds[] = {
         {"N", check.n, task::kLowestIndex, task::kHighestIndex},
         {"M", check.m, task::kLowestValue, task::kHighestValue},
     };
     if (!jury::ReportBounds(bounds_path, "validator", bounds, 2)) {
-      Finish(kUnreadable, 2, "input_validator: the bounds report cannot be written: ", std::strerror(errno));
+      jury::Finish(kUnreadable, 2, "input_validator: the bounds report cannot be written: ", std::strerror(errno));
     }
   }
   return kValid;

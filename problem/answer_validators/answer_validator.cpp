@@ -845,8 +845,10 @@ Verdict Decide(uint16_t n, uint32_t m, uint32_t expected, const Answer& answer);
 uint32_t GuardedExpectedCount(uint16_t n, uint32_t m);
 
 }  // namespace checker
-// ==== jury/validator/bounds.h
-// The bounds report of the package's validators. A package tool passes
+// ==== jury/validator/report.h
+// How the package's validators report. The one way out but a file that
+// holds: its words in one write, then its status. And the bounds report: a
+// package tool passes
 // "--constraints_file <path>" to learn the bounds a validator holds a file to:
 // for a file it takes, the validator writes there one line per field,
 //   <place> <name> <hit low> <hit high> <value> <value> <low> <high>
@@ -859,9 +861,23 @@ uint32_t GuardedExpectedCount(uint16_t n, uint32_t m);
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 
 
 namespace jury {
+
+// `text`, `detail` and a line end in one write to `fd`, then `status`.
+[[noreturn]] inline void Finish(int status, int fd, const char* text, const char* detail) {
+  char line[160];
+  size_t length = 0;
+  for (const char* part : {text, detail}) {
+    for (; *part != '\0' && length + 1 < sizeof line; ++part) line[length++] = *part;
+  }
+  line[length++] = '\n';
+  const ssize_t ignored = write(fd, line, length);
+  (void)ignored;
+  _exit(status);
+}
 
 // The path after "--constraints_file" among the arguments, or nullptr.
 inline const char* BoundsPath(int argc, char** argv) {
@@ -3406,7 +3422,7 @@ void Exit(uint8_t status) {
 // the reason on standard output when it does not; 1 with the error on
 // standard error when the test input or the answer cannot be read or the
 // test input is not valid (the input validator's verdict, not this one's),
-// or when the bounds report cannot be written (jury/validator/bounds.h).
+// or when the bounds report cannot be written (jury/validator/report.h).
 // The answer's numbers have no bounds of their own, only the test's count
 // and its solutions, so the report of an answer that holds is empty.
 #include <fcntl.h>
@@ -3416,7 +3432,6 @@ void Exit(uint8_t status) {
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <initializer_list>
 
 
 namespace {
@@ -3429,21 +3444,7 @@ constexpr int kCannotJudge = 1;
 // and two 10-digit seeds with their separators.
 constexpr size_t kAnswerRoom = 40;
 
-// The one way out but an answer that holds: `text`, `detail` and a line end
-// in one write to `fd`, then `status`.
-[[noreturn]] void Finish(int status, int fd, const char* text, const char* detail) {
-  char line[160];
-  size_t length = 0;
-  for (const char* part : {text, detail}) {
-    for (; *part != '\0' && length + 1 < sizeof line; ++part) line[length++] = *part;
-  }
-  line[length++] = '\n';
-  const ssize_t ignored = write(fd, line, length);
-  (void)ignored;
-  _exit(status);
-}
-
-[[noreturn]] void Fail(const char* reason) { Finish(kFails, 1, reason, ""); }
+[[noreturn]] void Fail(const char* reason) { jury::Finish(kFails, 1, reason, ""); }
 
 // Up to `room` bytes of `fd` into `bytes`; how many, or ends the run.
 size_t ReadAll(int fd, uint8_t* bytes, size_t room, const char* what) {
@@ -3451,7 +3452,7 @@ size_t ReadAll(int fd, uint8_t* bytes, size_t room, const char* what) {
   while (length < room) {
     const ssize_t got = read(fd, bytes + length, room - length);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) Finish(kCannotJudge, 2, what, std::strerror(errno));
+    if (got < 0) jury::Finish(kCannotJudge, 2, what, std::strerror(errno));
     if (got == 0) break;
     length += static_cast<size_t>(got);
   }
@@ -3477,11 +3478,11 @@ uint32_t Number(Cursor& c, uint8_t end, const char* what) {
     ++c.at;
   }
   const size_t digits = c.at - first;
-  if (digits == 0) Finish(kFails, 1, "expected a decimal: ", what);
-  if (digits > 1 && c.bytes[first] == '0') Finish(kFails, 1, "a leading zero: ", what);
-  if (digits > 10 || value > UINT32_MAX) Finish(kFails, 1, "too large: ", what);
+  if (digits == 0) jury::Finish(kFails, 1, "expected a decimal: ", what);
+  if (digits > 1 && c.bytes[first] == '0') jury::Finish(kFails, 1, "a leading zero: ", what);
+  if (digits > 10 || value > UINT32_MAX) jury::Finish(kFails, 1, "too large: ", what);
   if (c.at == c.length || c.bytes[c.at] != end) {
-    Finish(kFails, 1, end == '\n' ? "expected a line end after " : "expected one space after ", what);
+    jury::Finish(kFails, 1, end == '\n' ? "expected a line end after " : "expected one space after ", what);
   }
   ++c.at;
   return static_cast<uint32_t>(value);
@@ -3490,16 +3491,16 @@ uint32_t Number(Cursor& c, uint8_t end, const char* what) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) Finish(kCannotJudge, 2, "usage: answer_validator <test input> < <answer>", "");
+  if (argc < 2) jury::Finish(kCannotJudge, 2, "usage: answer_validator <test input> < <answer>", "");
   const char* bounds_path = jury::BoundsPath(argc, argv);
 
   uint8_t input[jury::kTestInputRoom];
   const int fd = open(argv[1], O_RDONLY | O_CLOEXEC);
-  if (fd < 0) Finish(kCannotJudge, 2, "answer_validator: cannot open the test input: ", std::strerror(errno));
+  if (fd < 0) jury::Finish(kCannotJudge, 2, "answer_validator: cannot open the test input: ", std::strerror(errno));
   const size_t input_length = ReadAll(fd, input, sizeof input, "answer_validator: cannot read the test input: ");
   close(fd);
   const jury::TestInputCheck test = jury::CheckTestInput(input, input_length);
-  if (!test.valid) Finish(kCannotJudge, 2, "answer_validator: the test input is not valid: ", test.reason);
+  if (!test.valid) jury::Finish(kCannotJudge, 2, "answer_validator: the test input is not valid: ", test.reason);
 
   uint8_t answer[kAnswerRoom];
   const size_t length = ReadAll(0, answer, sizeof answer, "answer_validator: cannot read the answer: ");
@@ -3517,7 +3518,7 @@ int main(int argc, char** argv) {
   if (c.at != length) Fail("more after the answer");
   if (bounds_path != nullptr) {
     if (!jury::ReportBounds(bounds_path, "answer_validator", nullptr, 0)) {
-      Finish(kCannotJudge, 2, "answer_validator: the bounds report cannot be written: ", std::strerror(errno));
+      jury::Finish(kCannotJudge, 2, "answer_validator: the bounds report cannot be written: ", std::strerror(errno));
     }
   }
   return kHolds;

@@ -34,8 +34,10 @@ inline void PutHexWord(uint16_t word, char* at) {
 }
 
 }  // namespace base
-// ==== jury/validator/bounds.h
-// The bounds report of the package's validators. A package tool passes
+// ==== jury/validator/report.h
+// How the package's validators report. The one way out but a file that
+// holds: its words in one write, then its status. And the bounds report: a
+// package tool passes
 // "--constraints_file <path>" to learn the bounds a validator holds a file to:
 // for a file it takes, the validator writes there one line per field,
 //   <place> <name> <hit low> <hit high> <value> <value> <low> <high>
@@ -48,9 +50,23 @@ inline void PutHexWord(uint16_t word, char* at) {
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 
 
 namespace jury {
+
+// `text`, `detail` and a line end in one write to `fd`, then `status`.
+[[noreturn]] inline void Finish(int status, int fd, const char* text, const char* detail) {
+  char line[160];
+  size_t length = 0;
+  for (const char* part : {text, detail}) {
+    for (; *part != '\0' && length + 1 < sizeof line; ++part) line[length++] = *part;
+  }
+  line[length++] = '\n';
+  const ssize_t ignored = write(fd, line, length);
+  (void)ignored;
+  _exit(status);
+}
 
 // The path after "--constraints_file" among the arguments, or nullptr.
 inline const char* BoundsPath(int argc, char** argv) {
@@ -301,7 +317,7 @@ TestInputCheck CheckTestInput(const uint8_t* bytes, size_t length, LineEnd ends)
 // nothing of the test: exit status 1 with the error on standard error, in
 // either build, so that a fault of the environment never shows as a bad
 // test; so does a bounds report that cannot be written
-// (jury/validator/bounds.h: "--constraints_file <path>", the one argument
+// (jury/validator/report.h: "--constraints_file <path>", the one argument
 // it reads).
 #include <unistd.h>
 
@@ -309,7 +325,6 @@ TestInputCheck CheckTestInput(const uint8_t* bytes, size_t length, LineEnd ends)
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <initializer_list>
 
 
 namespace {
@@ -323,20 +338,6 @@ constexpr int kInvalid = 43;
 #endif
 constexpr int kUnreadable = 1;
 
-// The one way out but a valid input: `text`, `detail` and a line end in one
-// write to `fd`, then `status`.
-[[noreturn]] void Finish(int status, int fd, const char* text, const char* detail) {
-  char line[160];
-  size_t length = 0;
-  for (const char* part : {text, detail}) {
-    for (; *part != '\0' && length + 1 < sizeof line; ++part) line[length++] = *part;
-  }
-  line[length++] = '\n';
-  const ssize_t ignored = write(fd, line, length);
-  (void)ignored;
-  _exit(status);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -348,19 +349,19 @@ int main(int argc, char** argv) {
   while (length < sizeof input) {
     const ssize_t got = read(0, input + length, sizeof input - length);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) Finish(kUnreadable, 2, "input_validator: cannot read the input: ", std::strerror(errno));
+    if (got < 0) jury::Finish(kUnreadable, 2, "input_validator: cannot read the input: ", std::strerror(errno));
     if (got == 0) break;
     length += static_cast<size_t>(got);
   }
   const jury::TestInputCheck check = jury::CheckTestInput(input, length);
-  if (!check.valid) Finish(kInvalid, 1, check.reason, "");
+  if (!check.valid) jury::Finish(kInvalid, 1, check.reason, "");
   if (bounds_path != nullptr) {
     const jury::Bound bounds[] = {
         {"N", check.n, task::kLowestIndex, task::kHighestIndex},
         {"M", check.m, task::kLowestValue, task::kHighestValue},
     };
     if (!jury::ReportBounds(bounds_path, "validator", bounds, 2)) {
-      Finish(kUnreadable, 2, "input_validator: the bounds report cannot be written: ", std::strerror(errno));
+      jury::Finish(kUnreadable, 2, "input_validator: the bounds report cannot be written: ", std::strerror(errno));
     }
   }
   return kValid;

@@ -1,4 +1,6 @@
-// The bounds report of the package's validators. A package tool passes
+// How the package's validators report. The one way out but a file that
+// holds: its words in one write, then its status. And the bounds report: a
+// package tool passes
 // "--constraints_file <path>" to learn the bounds a validator holds a file to:
 // for a file it takes, the validator writes there one line per field,
 //   <place> <name> <hit low> <hit high> <value> <value> <low> <high>
@@ -12,10 +14,24 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 
 #include "base/digits.h"
 
 namespace jury {
+
+// `text`, `detail` and a line end in one write to `fd`, then `status`.
+[[noreturn]] inline void Finish(int status, int fd, const char* text, const char* detail) {
+  char line[160];
+  size_t length = 0;
+  for (const char* part : {text, detail}) {
+    for (; *part != '\0' && length + 1 < sizeof line; ++part) line[length++] = *part;
+  }
+  line[length++] = '\n';
+  const ssize_t ignored = write(fd, line, length);
+  (void)ignored;
+  _exit(status);
+}
 
 // The path after "--constraints_file" among the arguments, or nullptr.
 inline const char* BoundsPath(int argc, char** argv) {
