@@ -11,8 +11,9 @@
 #include <cstring>
 #include <string>
 
+#include "jury/host/host.h"
 #include "jury/judging/core.h"
-#include "jury/validator/test_input.h"
+#include "jury/data/test_input.h"
 #include "tests/judge.h"
 
 namespace {
@@ -215,7 +216,7 @@ TEST_F(JuryJudge, AStopSignalEndsTheJudgementAtEachWait) {
       ASSERT_EQ(pipe(said), 0);
       const pid_t judging = fork();
       if (judging == 0) {
-        jury::SetUpEntry(static_cast<int>(Outcome::kJudgeError));
+        jury::SetUpAdapter(static_cast<int>(Outcome::kJudgeError));
         close(ready[1]);
         const int output = open(files.At("output").c_str(), O_RDONLY | O_NONBLOCK);
         const jury::Judgement j = jury::Judge(files.At("task").c_str(), files.At("jury").c_str(), output);

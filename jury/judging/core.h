@@ -13,16 +13,6 @@
 
 namespace jury {
 
-// What an entry does first, whatever it inherited: the stop signals watched
-// (jury/judging/stop.h); no core file, whatever ends the process; the files
-// it creates with exactly the modes it gives them, whatever the umask; and a
-// write to a pipe with no reader, or past the host's file-size limit,
-// refused like any other write instead of ending the process, so that every
-// failure is reported. A stop that ends the entry at once (jury/judging/stop.h)
-// ends it with `judge_error_status`, the system's status for a judge error.
-// Host-specific: host/posix_jury.cpp, host/win32_jury.cpp.
-void SetUpEntry(int judge_error_status);
-
 // Judges the contestant output read from `output_fd`, as far as the gate
 // needs, in constant memory and with nothing of it stored, for the test input
 // in the file `input_path` and the jury's answer in the file `answer_path`.

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "host/jury.h"
+#include "jury/host/host.h"
 
 namespace jury {
 

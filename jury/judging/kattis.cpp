@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "jury/host/host.h"
 #include "jury/judging/core.h"
 
 namespace {
@@ -85,7 +86,7 @@ bool WriteFeedback(const char* feedback_dir, const char* message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  jury::SetUpEntry(kKattisJudgeError);
+  jury::SetUpAdapter(kKattisJudgeError);
   if (argc < 4) {
     FinishKattis(
         {jury::Outcome::kJudgeError, "usage: kattis_validator <input> <judge_answer> <feedback_dir> < team_output"},
