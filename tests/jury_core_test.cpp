@@ -1,4 +1,4 @@
-// The jury entries' core in the test's own process: the strict form of a test
+// The jury adapters' core in the test's own process: the strict form of a test
 // input, a judgement on files and pipes, outputs that never end, and stop
 // signals at each of a judgement's waits.
 #include <fcntl.h>
@@ -77,7 +77,7 @@ TEST(JuryTestInput, ExactlyOneLineNMWithinTheRange) {
   }
 }
 
-TEST(JuryTestInput, TheEntriesAlsoTakeTheLineEndedByCrLf) {
+TEST(JuryTestInput, TheAdaptersAlsoTakeTheLineEndedByCrLf) {
   const auto check = [](const std::string& input) {
     return jury::CheckTestInput(reinterpret_cast<const uint8_t*>(input.data()), input.size(),
                                 jury::LineEnd::kLineFeedOrCrLf);
@@ -191,7 +191,7 @@ TEST_F(JuryJudge, AnOutputThatCannotBeReadIsAJudgeError) {
 
 // Each of the judgement's waits in turn: the file named stalls after its
 // first bytes, and a stop signal comes. The judgement runs in a child that
-// sets itself up as an entry does and then says so; from then on a stop is
+// sets itself up as an adapter does and then says so; from then on a stop is
 // never lost, wherever the child is.
 TEST_F(JuryJudge, AStopSignalEndsTheJudgementAtEachWait) {
   const struct {

@@ -101,8 +101,8 @@ struct Output {
   const char* path;
 };
 
-// The stack the rest of the judgement and the entry's end may take below
-// JudgeSteps' frame, with room to spare: the entries were seen to judge in
+// The stack the rest of the judgement and the adapter's end may take below
+// JudgeSteps' frame, with room to spare: the adapters were seen to judge in
 // 12 KiB of stack in all, the host's random offset of the stack included.
 constexpr size_t kStackNeed = size_t{8} * 1024;
 

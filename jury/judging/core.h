@@ -1,9 +1,9 @@
-// The core every judging-system entry shares. The entry's environment is set
-// up first (SetUpEntry); then a judgement reads the test input strictly, by
+// The core every judging-system adapter shares. The adapter's environment is set
+// up first (SetUpAdapter, jury/host/host.h); then a judgement reads the test input strictly, by
 // the input validator's rules, the jury's answer and the contestant's output
 // through the gate (jury/judging/gate.h), and makes the checker's own
 // decision (checker/verdict.h) in this process: the jury's answer must pass
-// it, and the contestant's output gets its verdict. The entries only turn
+// it, and the contestant's output gets its verdict. The adapters only turn
 // the judgement into their system's protocol.
 #pragma once
 
@@ -31,7 +31,7 @@ bool WriteAll(int fd, const char* bytes, size_t count);
 
 // Writes `text` and a line feed to `fd`; false, with errno set, when the
 // file refuses any of it. A stop while the write waits on a pipe ends the
-// entry at once.
+// adapter at once.
 bool WriteLine(int fd, const char* text);
 
 }  // namespace jury

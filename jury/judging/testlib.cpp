@@ -123,7 +123,7 @@ Protocol ProtocolOf(jury::Outcome outcome) {
   }
   char text[jury::kResultRoom];
   const size_t length = jury::ResultText(protocol.outcome, message, xml, text);
-  // Never through a link: the entry writes no file but the one named.
+  // Never through a link: the adapter writes no file but the one named.
   const int fd = jury::CreateOutputFile(path);
   bool written = fd >= 0 && jury::WriteAll(fd, text, length);
   int error = errno;
