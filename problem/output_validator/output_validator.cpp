@@ -679,7 +679,7 @@ bool SkipSeparators(ByteSource& in, Separators rule, uint8_t* byte);
 // ==== jury/judging/judgement.h
 // What a judgement comes to, and the message each outcome carries: the
 // checker's verdict on the contestant's output, the gate's refusal of it, or
-// a judge error (a fault of the jury's files, a failed step of the entry, a
+// a judge error (a fault of the jury's files, a failed step of the adapter, a
 // stop). Every text of a verdict is the checker's own (checker/verdict.h).
 
 #include <cstdint>
@@ -691,7 +691,7 @@ enum class Outcome : uint8_t {
   kPassed,     // the checker passed the output
   kRejected,   // the checker rejected it, for the reason given
   kMalformed,  // the output does not have the form of an answer
-  kJudgeError  // the jury's files are at fault, a step of the entry failed,
+  kJudgeError  // the jury's files are at fault, a step of the adapter failed,
                // or the judgement was stopped
 };
 
@@ -715,7 +715,7 @@ Judgement MalformedJudgement(const Gate& gate);
 // handle or memory free, a device fault) it is a judge error instead.
 Judgement UnreadableOutput(const char* path, int error, bool opening);
 
-// A judge error for a step of the entry that failed with `error` (0: no
+// A judge error for a step of the adapter that failed with `error` (0: no
 // error number): "jury adapter: " `step`, then ": " and the error's text.
 Judgement Failed(const char* step, int error);
 // The same for a step on the file `file`: "jury adapter: " `step` " " `file`
@@ -741,12 +741,12 @@ Judgement Stopped(int signal);
 
 }  // namespace jury
 // ==== jury/judging/core.h
-// The core every judging-system entry shares. The entry's environment is set
-// up first (SetUpEntry); then a judgement reads the test input strictly, by
+// The core every judging-system adapter shares. The adapter's environment is set
+// up first (SetUpAdapter, jury/host/host.h); then a judgement reads the test input strictly, by
 // the input validator's rules, the jury's answer and the contestant's output
 // through the gate (jury/judging/gate.h), and makes the checker's own
 // decision (checker/verdict.h) in this process: the jury's answer must pass
-// it, and the contestant's output gets its verdict. The entries only turn
+// it, and the contestant's output gets its verdict. The adapters only turn
 // the judgement into their system's protocol.
 
 #include <cstddef>
@@ -772,15 +772,15 @@ bool WriteAll(int fd, const char* bytes, size_t count);
 
 // Writes `text` and a line feed to `fd`; false, with errno set, when the
 // file refuses any of it. A stop while the write waits on a pipe ends the
-// entry at once.
+// adapter at once.
 bool WriteLine(int fd, const char* text);
 
 }  // namespace jury
 // ==== jury/data/test_input.h
 // The form of a test input, as the package's input validator requires it and
-// the jury's entries read it: exactly one line "N M" ended by LF (the line end
+// the jury's adapters read it: exactly one line "N M" ended by LF (the line end
 // of today's package formats), N and M in decimal with no sign and no leading
-// zeros, within the task's range (task/task.h). The entries also take the
+// zeros, within the task's range (task/task.h). The adapters also take the
 // line ended by CR LF, as a system that converts its tests' line ends leaves
 // it; the validator holds the package's own bytes to LF.
 
@@ -814,7 +814,7 @@ TestInputCheck CheckTestInput(const uint8_t* bytes, size_t length, LineEnd ends 
 #if defined(KORVALE_TESTLIB) || defined(CMS)
 // ==== jury/judging/testlib_result.h
 // What a testlib checker is called with and what it leaves in its result
-// file, for the testlib entry: the call
+// file, for the testlib adapter: the call
 //   check <input> <output> <answer> [<result> [-appes]]
 // and the result file's text, the verdict's message alone, or with -appes
 // an XML document that names the outcome.
@@ -2301,7 +2301,7 @@ namespace jury {
 
 namespace {
 
-// The message of the judge error `j`, begun with the entry's name for
+// The message of the judge error `j`, begun with the adapter's name for
 // itself.
 Message AdapterMessage(Judgement& j) {
   j = Judgement{Outcome::kJudgeError, {}};
@@ -2326,7 +2326,7 @@ Judgement MalformedJudgement(const Gate& gate) {
 }
 
 Judgement UnreadableOutput(const char* path, int error, bool opening) {
-  // These say nothing of the file, only of the host the entry runs on.
+  // These say nothing of the file, only of the host the adapter runs on.
   if (error == EMFILE || error == ENFILE || error == ENOMEM || error == ENOBUFS || error == EIO) {
     return Failed(opening ? "cannot open" : "cannot read", "the contestant output", error);
   }
@@ -2506,8 +2506,8 @@ struct Output {
   const char* path;
 };
 
-// The stack the rest of the judgement and the entry's end may take below
-// JudgeSteps' frame, with room to spare: the entries were seen to judge in
+// The stack the rest of the judgement and the adapter's end may take below
+// JudgeSteps' frame, with room to spare: the adapters were seen to judge in
 // 12 KiB of stack in all, the host's random offset of the stack included.
 constexpr size_t kStackNeed = size_t{8} * 1024;
 
@@ -3199,7 +3199,7 @@ Protocol ProtocolOf(jury::Outcome outcome) {
   }
   char text[jury::kResultRoom];
   const size_t length = jury::ResultText(protocol.outcome, message, xml, text);
-  // Never through a link: the entry writes no file but the one named.
+  // Never through a link: the adapter writes no file but the one named.
   const int fd = jury::CreateOutputFile(path);
   bool written = fd >= 0 && jury::WriteAll(fd, text, length);
   int error = errno;
@@ -3279,7 +3279,7 @@ constexpr char kMessageFile[] = "judgemessage.txt";
 
 // Writes the message into the feedback directory, given with or without its
 // trailing "/"; false with errno set when it is not written in full.
-// Static, not on the stack: the entry judges under the smallest stack limits.
+// Static, not on the stack: the adapter judges under the smallest stack limits.
 char path[4096];
 
 bool WriteFeedback(const char* feedback_dir, const char* message) {
@@ -3297,9 +3297,9 @@ bool WriteFeedback(const char* feedback_dir, const char* message) {
   std::copy_n(feedback_dir, dir_length, path);
   path[dir_length] = '/';
   std::memcpy(path + dir_length + 1, kMessageFile, sizeof kMessageFile);
-  // Readable by the judge: the entry's umask is 0. Non-blocking: a FIFO
+  // Readable by the judge: the adapter's umask is 0. Non-blocking: a FIFO
   // in its place with no reader is a refusal, not a wait. A link in its
-  // place is refused, not followed to a file that is not the entry's.
+  // place is refused, not followed to a file that is not the adapter's.
   const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   const bool written = jury::WriteLine(fd, message);
