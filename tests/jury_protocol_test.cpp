@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/input_line_cases.h"
 #include "tests/judge.h"
 
 namespace {
@@ -79,41 +80,15 @@ const Case kCases[] = {
     {"binary output", File("4 5\n"), File(kTwoPairs), Binary(), Expect::kMalformed,
      "wrong output format Expected the count, a decimal from 0 to 4294967295, but token 1 is \"?????????\""},
 
-    // A test input that is not the one line "N M" the input validator takes
-    // is the jury's fault, whatever the output.
-    {"test input: N alone", File("5"), File("0\n"), "0\n", Expect::kJudgeError,
-     std::string(kBadInput) + "N is not followed by one space"},
-    {"test input: M not a number", File("5 abc\n"), File("0\n"), "0\n", Expect::kJudgeError,
-     std::string(kBadInput) + "M is missing or is not a decimal number"},
-    {"test input: N past the range", File("47 5\n"), File("0\n"), "0\n", Expect::kJudgeError,
-     std::string(kBadInput) + "N is not between 3 and 46"},
-    {"test input: N = 2", File("2 5\n"), File("0\n"), "0\n", Expect::kJudgeError,
-     std::string(kBadInput) + "N is not between 3 and 46"},
-    {"test input: N 65540, 4 in 16 bits", File("65540 5\n"), File(kTwoPairs), kTwoPairs, Expect::kJudgeError,
-     std::string(kBadInput) + "N is not between 3 and 46"},
-    {"test input: M = 0", File("5 0\n"), File("0\n"), "0\n", Expect::kJudgeError,
-     std::string(kBadInput) + "M is not between 1 and 2147483647"},
-    {"test input: M past the range", File("4 2147483648\n"), File("0\n"), "0\n", Expect::kJudgeError,
-     std::string(kBadInput) + "M is not between 1 and 2147483647"},
-    {"test input: a sign", File("-4 5\n"), File(kTwoPairs), kTwoPairs, Expect::kJudgeError,
-     std::string(kBadInput) + "N is missing or is not a decimal number"},
-    {"test input: a leading zero", File("04 5\n"), File(kTwoPairs), kTwoPairs, Expect::kJudgeError,
-     std::string(kBadInput) + "N has a leading zero"},
-    {"test input: more on the line", File("4 5 junk\n"), File(kTwoPairs), kTwoPairs, Expect::kJudgeError,
-     std::string(kBadInput) + "M is not followed by a line feed"},
+    // The rule for the test input's line is the table of
+    // tests/input_line_cases.h, run below; a test input that breaks it is
+    // the jury's fault before any fault of the output.
+
     // A system that converts its tests' line ends gives CR LF: read as LF.
     {"test input and jury's answer: CR LF", File("4 5\r\n"), File("2\r\n1 2\r\n"), "2\n3 1\n", Expect::kPassed,
      "Test passed"},
     {"test input: CR LF, a wrong pair", File("4 5\r\n"), File(kTwoPairs), "2\n1 3\n", Expect::kRejected,
      "Invalid solution"},
-    {"test input: a CR alone", File("4 5\r"), File(kTwoPairs), kTwoPairs, Expect::kJudgeError,
-     std::string(kBadInput) + "M is not followed by a line feed"},
-    {"test input: CR CR LF", File("4 5\r\r\n"), File(kTwoPairs), kTwoPairs, Expect::kJudgeError,
-     std::string(kBadInput) + "M is not followed by a line feed"},
-    {"test input: CR LF twice", File("4 5\r\n\r\n"), File(kTwoPairs), kTwoPairs, Expect::kJudgeError,
-     std::string(kBadInput) + "the line \"N M\" is followed by more input"},
-    {"test input: a second line", File("4 5\n\n"), File(kTwoPairs), kTwoPairs, Expect::kJudgeError,
-     std::string(kBadInput) + "the line \"N M\" is followed by more input"},
     {"test input: empty, malformed output", File(""), File(kTwoPairs), "", Expect::kJudgeError,
      std::string(kBadInput) + "N is missing or is not a decimal number"},
     {"test input: a FIFO with no writer", Special(Entry::kFifo), File(kTwoPairs), kTwoPairs, Expect::kJudgeError,
@@ -243,6 +218,22 @@ void CheckAll(const Planted& task, const Planted& jury, const std::string& outpu
 
 TEST(JuryProtocol, VerdictsAndJuryFaultsReachEverySystemInItsOwnTerms) {
   for (const Case& c : kCases) CheckAll(c.task, c.jury, c.output, c.expect, c.message, c.label);
+}
+
+// Every line of the rule's table as the test input, the answer to "4 5" as
+// the jury's and the contestant's: a line the adapters take judges it,
+// any other is the jury's fault, with the rule's reason.
+TEST(JuryProtocol, TheTestInputsLineRuleReachesEverySystem) {
+  for (const tests::InputLineCase& c : tests::InputLineCases()) {
+    if (c.adapter_reason == nullptr && (c.n != 4 || c.m != 5)) continue;
+    const std::string label = "test input \"" + c.input.substr(0, 24) + "\"";
+    if (c.adapter_reason == nullptr) {
+      CheckAll(File(c.input), File(kTwoPairs), kTwoPairs, Expect::kPassed, "Test passed", label);
+    } else {
+      CheckAll(File(c.input), File(kTwoPairs), kTwoPairs, Expect::kJudgeError,
+               std::string(kBadInput) + c.adapter_reason, label);
+    }
+  }
 }
 
 TEST(JuryProtocol, AHugeOutputIsReadWhole) {
