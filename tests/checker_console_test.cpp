@@ -127,7 +127,7 @@ TEST(FloatingPointEndDeathTest, ARaisedSigfpeEndsAsTheTrapDoes) {
       {
         if (chdir(dir.path().c_str()) != 0) std::_Exit(1);
         checker::InstallRunTime("checker");
-        std::raise(SIGFPE);
+        (void)std::raise(SIGFPE);
       },
       testing::ExitedWithCode(3),
       "^Process Terminated By Floating Point Exception\r\nRuntime Error - ERRORINF\\.\\$\\$\\$ Created\r\n$");

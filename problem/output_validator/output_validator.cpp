@@ -938,10 +938,10 @@ struct SoftEngine {
   // An unmasked exception ends the count as the unit's trap does, by
   // SIGFPE: the program's own end for it runs (the checker's is
   // checker/console.h's), and the count never knows whose. Where SIGFPE is
-  // ignored, or a handler returns, the count cannot go on.
+  // ignored, a handler returns or the raise fails, the count cannot go on.
   static void EndOnUnmasked(uint16_t raised) {
     if ((raised & ~kCountControlWord & kAllExceptions) != 0) {
-      std::raise(SIGFPE);
+      (void)std::raise(SIGFPE);
       std::abort();
     }
   }
