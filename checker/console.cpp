@@ -219,12 +219,6 @@ void EndRun(uint8_t status) {
   host::Exit(status);
 }
 
-void FloatingPointEnd() {
-  // As the trap's hook runs: with the keyboard break held back.
-  host::HoldEnds();
-  EndOnTrap();
-}
-
 void InstallRunTime(const char* path) {
   // First, so that no handle opened below takes the place of a closed one.
   output_unopened = (host::GuardStandardHandles() & (1u << kStandardOutput)) != 0;

@@ -60,14 +60,9 @@ void WrBin(Handle handle, const uint8_t* bytes, size_t count);
 // The normal end of the run, with exit status `status`.
 [[noreturn]] void EndRun(uint8_t status);
 
-// The end of a floating-point exception, as a trap ends the run: the line
-// "Process Terminated By Floating Point Exception", "ERRORINF.$$$" with
-// error number 0003, the notice, exit status 3; only the first end of a run
-// runs.
-[[noreturn]] void FloatingPointEnd();
-
 // Start-up of the run: the standard handles guarded, a keyboard break and a
-// floating-point or arithmetic trap routed to their ends, a write to a closed
+// floating-point or arithmetic trap (also the software count's SIGFPE,
+// checker/count.h) routed to their ends, a write to a closed
 // pipe or past the file-size limit made a refused write. `program_path` is
 // the path the program was started with, for "ERRORINF.$$$".
 void InstallRunTime(const char* program_path);

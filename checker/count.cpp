@@ -1,6 +1,8 @@
 #include "checker/count.h"
 
-#include "checker/console.h"
+#include <csignal>
+#include <cstdlib>
+
 #include "checker/soft_real.h"
 #include "task/task.h"
 
@@ -79,8 +81,15 @@ const SoftTable kSoftTable = MakeSoftTable();
 struct SoftEngine {
   using Real = SoftReal;
 
+  // An unmasked exception ends the count as the unit's trap does, by
+  // SIGFPE: the program's own end for it runs (the checker's is
+  // checker/console.h's), and the count never knows whose. Where SIGFPE is
+  // ignored, a handler returns or the raise fails, the count cannot go on.
   static void EndOnUnmasked(uint16_t raised) {
-    if ((raised & ~kCountControlWord & kAllExceptions) != 0) FloatingPointEnd();
+    if ((raised & ~kCountControlWord & kAllExceptions) != 0) {
+      (void)std::raise(SIGFPE);
+      std::abort();
+    }
   }
   static Real Checked(const SoftResult& result) {
     EndOnUnmasked(result.raised);

@@ -8,7 +8,8 @@
 // x87 unit's own instructions (x86 hosts) or the software operations of
 // soft_real.h (every host). ExpectedPairCount uses the x87 unit where there
 // is one, unless the build asks for the software engine
-// (KORVALE_SOFT_X87).
+// (KORVALE_SOFT_X87). An unmasked exception ends the count by SIGFPE on
+// either engine: the unit's trap, or the software engine's raise.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +24,7 @@ namespace checker {
 
 // The control word the closed form runs under: rounding toward zero, 64-bit
 // precision, invalid operation, zero divide, overflow and underflow unmasked
-// (each ends the checker), denormal operand and precision masked.
+// (each ends the count by SIGFPE), denormal operand and precision masked.
 inline constexpr uint16_t kCountControlWord = 0x0F62;
 
 // Sets an x87 unit up for the x87 engine: initialised, then its control word

@@ -33,9 +33,9 @@ endif()
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/release_stage.cmake)
 set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/release_archive.cmake)
 if(CPACK_GENERATOR STREQUAL "DEB")
-  # The programs' names are generic (solver, checker, generator), so the
-  # .deb keeps them out of the system's own bin directory. The archives
-  # hold them under their top directory.
-  set(CPACK_PACKAGING_INSTALL_PREFIX /opt/korvale)
+  # Where Debian's own packages put their commands, pages and documents:
+  # /usr/bin, /usr/share/man, /usr/share/doc/korvale. The archives hold the
+  # same tree under their top directory.
+  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${CPACK_PACKAGE_CONTACT})
 endif()

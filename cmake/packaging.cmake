@@ -1,5 +1,5 @@
 # What `cmake --install` lays out and the release archives CPack makes of it:
-# the programs under bin/, on POSIX hosts their manual pages under
+# the programs under bin/ as korvale-NAME, on POSIX hosts their manual pages under
 # share/man/man1/, and under share/doc/korvale/ the programs' reference
 # (doc/programs.md, which says what the installed programs do; the README
 # is about the source tree), both licences and the example task. Archives are named korvale-VERSION-SYSTEM-PROCESSOR after
@@ -12,27 +12,41 @@ include(GNUInstallDirs)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
-# The two programs, and the jury's where this host builds them.
+# The two programs, and the jury's where this host builds them, each
+# installed as korvale-NAME (its underscores made hyphens, as commands are
+# spelled): solver, checker and gen are common words, and a command on the
+# system's path must not take another package's name. The build keeps the
+# programs' own names.
 set(korvale_installed solver checker)
 set(korvale_jury kattis_validator testlib_checker cms_checker gen input_validator)
 if(TARGET input_validator)
   list(APPEND korvale_installed ${korvale_jury})
 endif()
-install(TARGETS ${korvale_installed} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+foreach(program ${korvale_installed})
+  string(REPLACE "_" "-" installed korvale-${program})
+  set(installed ${installed}${CMAKE_EXECUTABLE_SUFFIX})
+  install(PROGRAMS $<TARGET_FILE:${program}> DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME ${installed})
+  # Stripped as an installed target is, which install(PROGRAMS) is not.
+  install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_STRIP}\" \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${installed}\"
+                    COMMAND_ERROR_IS_FATAL ANY)
+  endif()")
+endforeach()
 
 install(FILES doc/programs.md LICENSE LICENSE-CC-BY-SA-4.0 DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES example/korvale.in DESTINATION ${CMAKE_INSTALL_DOCDIR}/example)
 
-# Manual pages where there is a man to read them. The jury's programs share
-# one page; `man gen` and the others find it through a one-line page of
-# their own.
+# Manual pages where there is a man to read them, under the installed
+# names. The jury's programs share one page; `man korvale-gen` and the
+# others find it through a one-line page of their own.
 if(NOT WIN32)
-  install(FILES man/solver.1 man/checker.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES man/korvale-solver.1 man/korvale-checker.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   if(TARGET input_validator)
     install(FILES man/korvale-jury.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
     foreach(program ${korvale_jury})
-      file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/man/${program}.1 ".so man1/korvale-jury.1\n")
-      install(FILES ${CMAKE_CURRENT_BINARY_DIR}/man/${program}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+      string(REPLACE "_" "-" installed korvale-${program})
+      file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/man/${installed}.1 ".so man1/korvale-jury.1\n")
+      install(FILES ${CMAKE_CURRENT_BINARY_DIR}/man/${installed}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
     endforeach()
   endif()
 endif()
@@ -57,7 +71,8 @@ by DOS error codes and exit statuses, the same on every host.
 
 The package also holds the jury's programs: the output validators for
 Kattis and DOMjudge, testlib-based systems and CMS, the test generator and
-the input validator. Everything is installed under /opt/korvale.
+the input validator. Every command is named korvale-NAME: korvale-solver,
+korvale-checker, korvale-kattis-validator and so on.
 ]=])
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/doc/programs.md)

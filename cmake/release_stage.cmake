@@ -52,6 +52,12 @@ if(CPACK_GENERATOR STREQUAL "DEB")
   configure_file(${source}/cmake/deb/changelog ${CPACK_TOPLEVEL_DIRECTORY}/changelog @ONLY)
   execute_process(COMMAND gzip -9 --no-name --stdout ${CPACK_TOPLEVEL_DIRECTORY}/changelog
                   OUTPUT_FILE ${doc}/changelog.gz COMMAND_ERROR_IS_FATAL ANY)
+
+  # Debian's manual pages are compressed, as gzip -9n compresses them.
+  file(GLOB pages ${stage}/usr/share/man/man1/*.1)
+  foreach(page ${pages})
+    execute_process(COMMAND gzip -9 --no-name ${page} COMMAND_ERROR_IS_FATAL ANY)
+  endforeach()
 endif()
 
 execute_process(COMMAND chmod -R u=rwX,go=rX ${stage} COMMAND_ERROR_IS_FATAL ANY)

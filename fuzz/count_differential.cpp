@@ -18,7 +18,7 @@
 #include "solver/count.h"
 #include "task/task.h"
 #include "tests/trial_count.h"
-#include "tools/x87_control.h"
+#include "verify/x87_control.h"
 
 namespace {
 

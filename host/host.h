@@ -4,9 +4,9 @@
 // the two programs build unchanged for every host. One form per host
 // implements it, chosen when the programs are built (host/CMakeLists.txt):
 // host/posix.cpp and host/win32.cpp. The programs reach the host only through
-// this interface; the jury's entries run on POSIX hosts only and make their
-// own POSIX calls, sharing with this layer its signal set-up and its error
-// table (host/posix.h, host/posix_errors.h).
+// this interface. The jury has a host interface of its own
+// (jury/host/host.h), which knows nothing of this one; its POSIX form
+// installs its signals as this layer's does (host/posix_signal.h).
 //
 // Every request that an end hook may make (Write, Close, ReplaceFile,
 // FindEntry, HoldEnds, ReleaseEnds, Exit) is safe to make from one: on hosts

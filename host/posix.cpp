@@ -15,7 +15,7 @@
 #include <cstring>
 
 #include "host/host.h"
-#include "host/posix.h"
+#include "host/posix_signal.h"
 #include "host/posix_errors.h"
 #include "host/replace.h"
 
@@ -273,15 +273,3 @@ void ReleaseEnds() {
 void Exit(uint8_t status) { _exit(status); }
 
 }  // namespace host
-
-namespace host_posix {
-
-void SetSignal(int signal, void (*handler)(int), const int* masked, size_t count) {
-  struct sigaction action = {};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  for (size_t i = 0; i < count; ++i) sigaddset(&action.sa_mask, masked[i]);
-  sigaction(signal, &action, nullptr);
-}
-
-}  // namespace host_posix

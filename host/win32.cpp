@@ -12,6 +12,7 @@
 #undef ReplaceFile
 
 #include <atomic>
+#include <csignal>
 
 #include "host/host.h"
 #include "host/replace.h"
@@ -159,6 +160,13 @@ LONG CALLBACK OnException(EXCEPTION_POINTERS* info) {
   return EXCEPTION_CONTINUE_SEARCH;
 }
 
+// A trap raised as SIGFPE, as the software count raises one, ends as the
+// unit's own does.
+void OnRaisedTrap(int /*signal*/) {
+  HoldEnds();
+  trap_hook();
+}
+
 }  // namespace
 
 // The file system meets names without regard to letter case itself: every
@@ -253,6 +261,7 @@ void InstallEnds(EndHook on_break, EndHook on_trap) {
   program_thread = OpenThread(THREAD_SUSPEND_RESUME | THREAD_GET_CONTEXT | THREAD_QUERY_LIMITED_INFORMATION,
                               FALSE, GetCurrentThreadId());
   AddVectoredExceptionHandler(1, OnException);
+  (void)std::signal(SIGFPE, OnRaisedTrap);
   // A process started in a new process group has Ctrl-C switched off;
   // the program takes it back.
   SetConsoleCtrlHandler(nullptr, FALSE);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -118,14 +119,15 @@ TEST(ReportFailure, MessageIsCutTo80Characters) {
 // POSIX only: a Windows death test runs its statement in a fresh process,
 // in a directory of its own, and names the program by GetModuleFileName;
 // there the end-to-end runs of the checker show the floating-point end.
-// Called, not trapped: the same bytes and status as the trap's end.
-TEST(FloatingPointEndDeathTest, EndsAsTheTrapDoes) {
+// Raised, as the software count raises it: the same bytes and status as the
+// unit's trap.
+TEST(FloatingPointEndDeathTest, ARaisedSigfpeEndsAsTheTrapDoes) {
   judge::Dir dir;
   EXPECT_EXIT(
       {
         if (chdir(dir.path().c_str()) != 0) std::_Exit(1);
         checker::InstallRunTime("checker");
-        checker::FloatingPointEnd();
+        (void)std::raise(SIGFPE);
       },
       testing::ExitedWithCode(3),
       "^Process Terminated By Floating Point Exception\r\nRuntime Error - ERRORINF\\.\\$\\$\\$ Created\r\n$");

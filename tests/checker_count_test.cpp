@@ -10,8 +10,8 @@
 #include "checker/count.h"
 #include "task/task.h"
 #include "tests/trial_count.h"
-#include "tools/pair_walk.h"
-#include "tools/x87_control.h"
+#include "verify/pair_walk.h"
+#include "verify/x87_control.h"
 
 namespace {
 
@@ -107,14 +107,22 @@ TEST_F(ExpectedPairCountTest, NoPairFromIndex48OnOrForMZero) {
   for (const uint32_t m : {0u, 1u, 5u, 4294967295u}) EXPECT_EQ(checker::ExpectedCount(3, m), m == 0 ? 0u : m - 1);
 }
 
-#if KORVALE_HAS_X87 && !defined(_WIN32)
-// The software engine's end for the same inputs is the checker's
-// floating-point end, which the end-to-end runs check. POSIX only: the trap
-// as SIGFPE; on Windows it is an exception, which the end-to-end runs of the
-// checker show ending through its handler.
-TEST(ExpectedPairCountDeathTest, IndexBelow4TrapsOnTheX87UnderTheCheckersControlWord) {
+#ifndef _WIN32
+// Both engines end alike, by SIGFPE: the unit's trap, the software engine's
+// raise. POSIX only: on Windows the trap is an exception, which the
+// end-to-end runs of the checker show ending through its handler.
+TEST(ExpectedPairCountDeathTest, IndexBelow4EndsBySigfpeOnEachEngine) {
   for (const uint16_t n : {uint16_t{0}, uint16_t{1}, uint16_t{2}, uint16_t{3}}) {
     for (const uint32_t m : {0u, 5u}) {
+      EXPECT_EXIT(
+          {
+            (void)signal(SIGFPE, SIG_DFL);
+            checker::SoftPairCount(n, m);
+            std::_Exit(0);
+          },
+          testing::KilledBySignal(SIGFPE), "")
+          << "software, N " << n << " M " << m;
+#if KORVALE_HAS_X87
       EXPECT_EXIT(
           {
             (void)signal(SIGFPE, SIG_DFL);
@@ -123,7 +131,8 @@ TEST(ExpectedPairCountDeathTest, IndexBelow4TrapsOnTheX87UnderTheCheckersControl
             std::_Exit(0);
           },
           testing::KilledBySignal(SIGFPE), "")
-          << "N " << n << " M " << m;
+          << "x87, N " << n << " M " << m;
+#endif
     }
   }
 }

@@ -1,4 +1,4 @@
-// The jury entries' core in the test's own process: the strict form of a test
+// The jury adapters' core in the test's own process: the strict form of a test
 // input, a judgement on files and pipes, outputs that never end, and stop
 // signals at each of a judgement's waits.
 #include <fcntl.h>
@@ -11,8 +11,10 @@
 #include <cstring>
 #include <string>
 
+#include "jury/host/host.h"
 #include "jury/judging/core.h"
-#include "jury/validator/test_input.h"
+#include "jury/data/test_input.h"
+#include "tests/input_line_cases.h"
 #include "tests/judge.h"
 
 namespace {
@@ -21,87 +23,28 @@ using jury::Outcome;
 
 // ---- The test input ----------------------------------------------------------
 
-jury::TestInputCheck Check(const std::string& input) {
-  return jury::CheckTestInput(reinterpret_cast<const uint8_t*>(input.data()), input.size());
-}
-
+// Each line of the rule's table, checked as the input validator checks it
+// (LF only) and as the adapters do (a CR LF end too).
 TEST(JuryTestInput, ExactlyOneLineNMWithinTheRange) {
-  const struct {
-    std::string input;
-    uint16_t n;
-    uint32_t m;
-  } valid[] = {{"4 5\n", 4, 5}, {"3 1\n", 3, 1}, {"46 2147483647\n", 46, 2147483647u}, {"10 100\n", 10, 100}};
-  for (const auto& v : valid) {
-    const jury::TestInputCheck check = Check(v.input);
-    EXPECT_TRUE(check.valid) << v.input << ": " << check.reason;
-    EXPECT_EQ(check.n, v.n) << v.input;
-    EXPECT_EQ(check.m, v.m) << v.input;
-  }
-
-  const struct {
-    std::string input;
-    const char* reason;
-  } invalid[] = {
-      {"", "N is missing or is not a decimal number"},
-      {" 4 5\n", "N is missing or is not a decimal number"},
-      {"+4 5\n", "N is missing or is not a decimal number"},
-      {"04 5\n", "N has a leading zero"},
-      {"0 5\n", "N is not between 3 and 46"},
-      {"2 5\n", "N is not between 3 and 46"},
-      {"47 5\n", "N is not between 3 and 46"},
-      {"65540 5\n", "N is not between 3 and 46"},
-      {"99999999999999999999999 5\n", "N is not between 3 and 46"},
-      {"4", "N is not followed by one space"},
-      {"4  5\n", "M is missing or is not a decimal number"},
-      {"4\t5\n", "N is not followed by one space"},
-      {"4 05\n", "M has a leading zero"},
-      {"4 05", "M has a leading zero"},
-      {"4 0\n", "M is not between 1 and 2147483647"},
-      {"4 0", "M is not between 1 and 2147483647"},
-      {"4 2147483648\n", "M is not between 1 and 2147483647"},
-      {"4 5", "M is not followed by a line feed"},
-      {"4 5\r\n", "M is not followed by a line feed"},
-      {"4 5 \n", "M is not followed by a line feed"},
-      {"4 5x\n", "M is not followed by a line feed"},
-      {"4 5\n\n", "the line \"N M\" is followed by more input"},
-      {"4 5\n4 5\n", "the line \"N M\" is followed by more input"},
-      {std::string("4 5\n\0", 5), "the line \"N M\" is followed by more input"},
-      // No valid line is that long, whatever its end.
-      {"4 5" + std::string(jury::kTestInputRoom - 4, ' ') + "\n", "the input is longer than one line \"N M\""},
-  };
-  for (const auto& c : invalid) {
-    const jury::TestInputCheck check = Check(c.input);
-    EXPECT_FALSE(check.valid) << c.input;
-    EXPECT_STREQ(check.reason, c.reason) << c.input;
-  }
-}
-
-TEST(JuryTestInput, TheEntriesAlsoTakeTheLineEndedByCrLf) {
-  const auto check = [](const std::string& input) {
-    return jury::CheckTestInput(reinterpret_cast<const uint8_t*>(input.data()), input.size(),
-                                jury::LineEnd::kLineFeedOrCrLf);
-  };
-  for (const char* input : {"4 5\n", "4 5\r\n"}) {
-    const jury::TestInputCheck taken = check(input);
-    EXPECT_TRUE(taken.valid) << input << ": " << taken.reason;
-    EXPECT_EQ(taken.n, 4) << input;
-    EXPECT_EQ(taken.m, 5u) << input;
-  }
-  const struct {
-    const char* input;
-    const char* reason;
-  } refused[] = {
-      {"4 5\r", "M is not followed by a line feed"},
-      {"4 5\r\r\n", "M is not followed by a line feed"},
-      {"4 5\n\r", "the line \"N M\" is followed by more input"},
-      {"4 5\r\n\r\n", "the line \"N M\" is followed by more input"},
-      {"4\r\n5\r\n", "N is not followed by one space"},
-      {"4 5 \r\n", "M is not followed by a line feed"},
-  };
-  for (const auto& r : refused) {
-    const jury::TestInputCheck c = check(r.input);
-    EXPECT_FALSE(c.valid) << r.input;
-    EXPECT_STREQ(c.reason, r.reason) << r.input;
+  for (const tests::InputLineCase& c : tests::InputLineCases()) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(c.input.data());
+    const struct {
+      const char* reader;
+      jury::TestInputCheck check;
+      const char* reason;
+    } readings[] = {
+        {"LF only", jury::CheckTestInput(bytes, c.input.size()), c.validator_reason},
+        {"CR LF too", jury::CheckTestInput(bytes, c.input.size(), jury::LineEnd::kLineFeedOrCrLf), c.adapter_reason},
+    };
+    for (const auto& r : readings) {
+      EXPECT_EQ(r.check.valid, r.reason == nullptr) << r.reader << ": " << c.input << ": " << r.check.reason;
+      if (r.reason == nullptr) {
+        EXPECT_EQ(r.check.n, c.n) << r.reader << ": " << c.input;
+        EXPECT_EQ(r.check.m, c.m) << r.reader << ": " << c.input;
+      } else {
+        EXPECT_STREQ(r.check.reason, r.reason) << r.reader << ": " << c.input;
+      }
+    }
   }
 }
 
@@ -190,7 +133,7 @@ TEST_F(JuryJudge, AnOutputThatCannotBeReadIsAJudgeError) {
 
 // Each of the judgement's waits in turn: the file named stalls after its
 // first bytes, and a stop signal comes. The judgement runs in a child that
-// sets itself up as an entry does and then says so; from then on a stop is
+// sets itself up as an adapter does and then says so; from then on a stop is
 // never lost, wherever the child is.
 TEST_F(JuryJudge, AStopSignalEndsTheJudgementAtEachWait) {
   const struct {
@@ -215,7 +158,7 @@ TEST_F(JuryJudge, AStopSignalEndsTheJudgementAtEachWait) {
       ASSERT_EQ(pipe(said), 0);
       const pid_t judging = fork();
       if (judging == 0) {
-        jury::SetUpEntry(static_cast<int>(Outcome::kJudgeError));
+        jury::SetUpAdapter(static_cast<int>(Outcome::kJudgeError));
         close(ready[1]);
         const int output = open(files.At("output").c_str(), O_RDONLY | O_NONBLOCK);
         const jury::Judgement j = jury::Judge(files.At("task").c_str(), files.At("jury").c_str(), output);

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/input_line_cases.h"
 #include "tests/judge.h"
 
 namespace {
@@ -20,60 +21,13 @@ judge::Outcome Validate(const std::string& bytes) {
   return judge::Run(INPUT_VALIDATOR_PATH, dir, options);
 }
 
-struct ValidatorCase {
-  std::string input;
-  const char* reason;  // nullptr: valid
-};
-
+// The rule's table (tests/input_line_cases.h), line by line through the
+// built validator: Kattis' statuses, the reason on standard output.
 TEST(JuryValidator, TakesExactlyOneLineNMEndedByLf) {
-  std::string binary;
-  for (int i = 0; i < 256; ++i) binary += static_cast<char>(i);
-  const char kNoN[] = "N is missing or is not a decimal number\n";
-  const char kNoM[] = "M is missing or is not a decimal number\n";
-  const char kNoLf[] = "M is not followed by a line feed\n";
-  const char kNoSpace[] = "N is not followed by one space\n";
-  const char kMore[] = "the line \"N M\" is followed by more input\n";
-  const char kLong[] = "the input is longer than one line \"N M\"\n";
-  const char kRangeN[] = "N is not between 3 and 46\n";
-  const char kRangeM[] = "M is not between 1 and 2147483647\n";
-  const ValidatorCase cases[] = {
-      {"4 5\n", nullptr},
-      {"3 1\n", nullptr},
-      {"46 2147483647\n", nullptr},
-      {"10 1000000000\n", nullptr},
-      {"", kNoN},
-      {binary, kLong},
-      {"4 5\n" + std::string(200, 'x'), kLong},
-      {"4 5\nxyz", kMore},
-      {"4 5\n\n", kMore},
-      {"4 5\n\r\n", kMore},
-      {"4 5 \n", kNoLf},
-      {"4 5\r\n", kNoLf},
-      {"4 5\r", kNoLf},
-      {"4 5", kNoLf},
-      {"4 5x\n", kNoLf},
-      {"4  5\n", kNoM},
-      {" 4 5\n", kNoN},
-      {"4\t5\n", kNoSpace},
-      {"4\n5\n", kNoSpace},
-      {"4\n", kNoSpace},
-      {"+4 5\n", kNoN},
-      {"4 -5\n", kNoM},
-      {"04 5\n", "N has a leading zero\n"},
-      {"4 05\n", "M has a leading zero\n"},
-      {"0000000004 0000000005\n", "N has a leading zero\n"},
-      {"0 5\n", kRangeN},
-      {"2 5\n", kRangeN},
-      {"47 5\n", kRangeN},
-      {"65539 5\n", kRangeN},
-      {"4 0\n", kRangeM},
-      {"4 2147483648\n", kRangeM},
-      {"4 99999999999999999999\n", kRangeM},
-  };
-  for (const ValidatorCase& c : cases) {
+  for (const tests::InputLineCase& c : tests::InputLineCases()) {
     const judge::Outcome run = Validate(c.input);
-    EXPECT_EQ(run.status, c.reason == nullptr ? 42 : 43) << c.input;
-    EXPECT_EQ(run.out, c.reason == nullptr ? "" : c.reason) << c.input;
+    EXPECT_EQ(run.status, c.validator_reason == nullptr ? 42 : 43) << c.input;
+    EXPECT_EQ(run.out, c.validator_reason == nullptr ? "" : std::string(c.validator_reason) + "\n") << c.input;
   }
 }
 

@@ -1,7 +1,7 @@
-// The built judging-system entries, run as each system runs them: the
+// The built judging-system adapters, run as each system runs them: the
 // verdicts, malformed outputs, the jury's own files at fault, huge and
-// endless files, stop signals, an environment the entry cannot trust, and the
-// entries' own failures.
+// endless files, stop signals, an environment the adapter cannot trust, and the
+// adapters' own failures.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <grp.h>
@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/input_line_cases.h"
 #include "tests/judge.h"
 
 namespace {
@@ -79,41 +80,15 @@ const Case kCases[] = {
     {"binary output", File("4 5\n"), File(kTwoPairs), Binary(), Expect::kMalformed,
      "wrong output format Expected the count, a decimal from 0 to 4294967295, but token 1 is \"?????????\""},
 
-    // A test input that is not the one line "N M" the input validator takes
-    // is the jury's fault, whatever the output.
-    {"test input: N alone", File("5"), File("0\n"), "0\n", Expect::kJudgeError,
-     std::string(kBadInput) + "N is not followed by one space"},
-    {"test input: M not a number", File("5 abc\n"), File("0\n"), "0\n", Expect::kJudgeError,
-     std::string(kBadInput) + "M is missing or is not a decimal number"},
-    {"test input: N past the range", File("47 5\n"), File("0\n"), "0\n", Expect::kJudgeError,
-     std::string(kBadInput) + "N is not between 3 and 46"},
-    {"test input: N = 2", File("2 5\n"), File("0\n"), "0\n", Expect::kJudgeError,
-     std::string(kBadInput) + "N is not between 3 and 46"},
-    {"test input: N 65540, 4 in 16 bits", File("65540 5\n"), File(kTwoPairs), kTwoPairs, Expect::kJudgeError,
-     std::string(kBadInput) + "N is not between 3 and 46"},
-    {"test input: M = 0", File("5 0\n"), File("0\n"), "0\n", Expect::kJudgeError,
-     std::string(kBadInput) + "M is not between 1 and 2147483647"},
-    {"test input: M past the range", File("4 2147483648\n"), File("0\n"), "0\n", Expect::kJudgeError,
-     std::string(kBadInput) + "M is not between 1 and 2147483647"},
-    {"test input: a sign", File("-4 5\n"), File(kTwoPairs), kTwoPairs, Expect::kJudgeError,
-     std::string(kBadInput) + "N is missing or is not a decimal number"},
-    {"test input: a leading zero", File("04 5\n"), File(kTwoPairs), kTwoPairs, Expect::kJudgeError,
-     std::string(kBadInput) + "N has a leading zero"},
-    {"test input: more on the line", File("4 5 junk\n"), File(kTwoPairs), kTwoPairs, Expect::kJudgeError,
-     std::string(kBadInput) + "M is not followed by a line feed"},
+    // The rule for the test input's line is the table of
+    // tests/input_line_cases.h, run below; a test input that breaks it is
+    // the jury's fault before any fault of the output.
+
     // A system that converts its tests' line ends gives CR LF: read as LF.
     {"test input and jury's answer: CR LF", File("4 5\r\n"), File("2\r\n1 2\r\n"), "2\n3 1\n", Expect::kPassed,
      "Test passed"},
     {"test input: CR LF, a wrong pair", File("4 5\r\n"), File(kTwoPairs), "2\n1 3\n", Expect::kRejected,
      "Invalid solution"},
-    {"test input: a CR alone", File("4 5\r"), File(kTwoPairs), kTwoPairs, Expect::kJudgeError,
-     std::string(kBadInput) + "M is not followed by a line feed"},
-    {"test input: CR CR LF", File("4 5\r\r\n"), File(kTwoPairs), kTwoPairs, Expect::kJudgeError,
-     std::string(kBadInput) + "M is not followed by a line feed"},
-    {"test input: CR LF twice", File("4 5\r\n\r\n"), File(kTwoPairs), kTwoPairs, Expect::kJudgeError,
-     std::string(kBadInput) + "the line \"N M\" is followed by more input"},
-    {"test input: a second line", File("4 5\n\n"), File(kTwoPairs), kTwoPairs, Expect::kJudgeError,
-     std::string(kBadInput) + "the line \"N M\" is followed by more input"},
     {"test input: empty, malformed output", File(""), File(kTwoPairs), "", Expect::kJudgeError,
      std::string(kBadInput) + "N is missing or is not a decimal number"},
     {"test input: a FIFO with no writer", Special(Entry::kFifo), File(kTwoPairs), kTwoPairs, Expect::kJudgeError,
@@ -148,7 +123,7 @@ const Case kCases[] = {
      "jury adapter: cannot open the jury's answer: Too many levels of symbolic links"},
 };
 
-// How one judging system calls its entry and what it sees, for each of the
+// How one judging system calls its adapter and what it sees, for each of the
 // four outcomes in the order of Expect.
 struct Protocol {
   const char* name;
@@ -171,7 +146,7 @@ const Protocol kProtocols[] = {
      {"ok ", "wrong answer ", "", "FAIL "}},
 };
 
-// The arguments `protocol` calls its entry with, for the files "task",
+// The arguments `protocol` calls its adapter with, for the files "task",
 // "jury" and "output" of `files`; Kattis gets the feedback directory
 // `feedback` and the output on standard input.
 struct Call {
@@ -195,8 +170,8 @@ struct Call {
   Call& operator=(const Call&) = delete;
 };
 
-// Runs the entry on the files of `files` and checks what the system sees,
-// and that the entry left nothing behind, there or in $TMPDIR. Kattis gets
+// Runs the adapter on the files of `files` and checks what the system sees,
+// and that the adapter left nothing behind, there or in $TMPDIR. Kattis gets
 // the feedback directory "feedback" with the trailing "/" given by `slash`
 // or without.
 void Check(const Protocol& protocol, const judge::Dir& files, const char* slash, Expect expect,
@@ -245,6 +220,22 @@ TEST(JuryProtocol, VerdictsAndJuryFaultsReachEverySystemInItsOwnTerms) {
   for (const Case& c : kCases) CheckAll(c.task, c.jury, c.output, c.expect, c.message, c.label);
 }
 
+// Every line of the rule's table as the test input, the answer to "4 5" as
+// the jury's and the contestant's: a line the adapters take judges it,
+// any other is the jury's fault, with the rule's reason.
+TEST(JuryProtocol, TheTestInputsLineRuleReachesEverySystem) {
+  for (const tests::InputLineCase& c : tests::InputLineCases()) {
+    if (c.adapter_reason == nullptr && (c.n != 4 || c.m != 5)) continue;
+    const std::string label = "test input \"" + c.input.substr(0, 24) + "\"";
+    if (c.adapter_reason == nullptr) {
+      CheckAll(File(c.input), File(kTwoPairs), kTwoPairs, Expect::kPassed, "Test passed", label);
+    } else {
+      CheckAll(File(c.input), File(kTwoPairs), kTwoPairs, Expect::kJudgeError,
+               std::string(kBadInput) + c.adapter_reason, label);
+    }
+  }
+}
+
 TEST(JuryProtocol, AHugeOutputIsReadWhole) {
   // The pair comes only after 64 MiB of spaces: the checker sees it only if
   // the gate read that far.
@@ -255,7 +246,7 @@ TEST(JuryProtocol, AHugeOutputIsReadWhole) {
            "64 MiB of spaces, a wrong pair");
 }
 
-// Runs `protocol`'s entry on the test "4 5", with `answer` both the jury's
+// Runs `protocol`'s adapter on the test "4 5", with `answer` both the jury's
 // answer and the contestant's output, and with `options`.
 judge::Outcome RunOnAnswer(const Protocol& protocol, const std::string& answer, judge::Options options) {
   judge::Dir files;
@@ -269,7 +260,7 @@ judge::Outcome RunOnAnswer(const Protocol& protocol, const std::string& answer, 
   return judge::Run(protocol.program, files, options);
 }
 
-TEST(JuryProtocol, EveryEntryJudgesUnderAJudgesSmallestMemoryLimits) {
+TEST(JuryProtocol, EveryAdapterJudgesUnderAJudgesSmallestMemoryLimits) {
 #if defined(__SANITIZE_ADDRESS__) || defined(JUDGE_EMULATOR)
   // The sanitizers' shadow memory, or an emulator's own, is what such
   // limits would measure.
@@ -478,7 +469,7 @@ std::string DeepDirectory(const judge::Dir& dir, size_t length) {
   return path;
 }
 
-TEST(JuryProtocol, TheEntriesOwnFailuresAreJudgeErrorsWhereTheSystemLooks) {
+TEST(JuryProtocol, TheAdaptersOwnFailuresAreJudgeErrorsWhereTheSystemLooks) {
   judge::Dir files;
   files.Put("task", "4 5\n");
   files.Put("jury", kTwoPairs);
@@ -565,9 +556,9 @@ TEST(JuryProtocol, TheEntriesOwnFailuresAreJudgeErrorsWhereTheSystemLooks) {
   }
 }
 
-// ---- Runs in an environment the entry cannot trust --------------------------
+// ---- Runs in an environment the adapter cannot trust --------------------------
 
-// What the entry inherits, set in the child before it starts.
+// What the adapter inherits, set in the child before it starts.
 struct Inherited {
   bool sigchld_ignored = false;
   // The stop signals ignored, and they and SIGCHLD blocked.
@@ -580,7 +571,7 @@ struct Inherited {
   // that has died leaves it.
   bool stderr_broken = false;
   // The standard handle (1 or 2) that is a pipe already full, which nobody
-  // reads (-1: none); with a stop, it is sent once the entry waits to write
+  // reads (-1: none); with a stop, it is sent once the adapter waits to write
   // there.
   int full_pipe = -1;
 };
@@ -589,7 +580,7 @@ struct Ended {
   int status = -1;  // the exit status, or -1 when a signal ended it
   int signal = 0;
   std::string err;
-  // With a full pipe: the entry's signal mask while it waited to write, as
+  // With a full pipe: the adapter's signal mask while it waited to write, as
   // /proc shows it ("" when it never waited there).
   std::string mask_in_write;
 };
@@ -649,11 +640,11 @@ bool Catches(pid_t pid, int signal) {
   return false;
 }
 
-// Whether the entry `pid` has set itself up: its core limit reads 0, which
+// Whether the adapter `pid` has set itself up: its core limit reads 0, which
 // it sets at once after it watches for stops, and it catches SIGTERM. Under
 // an emulator, which catches every signal itself, only the limit tells;
 // under AddressSanitizer, which sets the limit to 0 itself, the handler.
-bool EntrySetUp(pid_t pid, std::string* core_limit) {
+bool AdapterSetUp(pid_t pid, std::string* core_limit) {
 #ifdef JUDGE_EMULATOR
   constexpr bool kUnderEmulator = true;
 #else
@@ -682,7 +673,7 @@ bool BecomeNobody() {
 }
 
 // Runs `program` with `args` in `dir`, its standard input `stdin_path`,
-// after `inherited` is made. With `stop` not 0, once the entry has set itself
+// after `inherited` is made. With `stop` not 0, once the adapter has set itself
 // up it gets the signal `stop`; *core_limit then holds its core limit.
 Ended RunInherited(const char* program, const char* const* args, const judge::Dir& dir, const char* stdin_path,
                    const Inherited& inherited, int stop = 0, std::string* core_limit = nullptr) {
@@ -694,9 +685,9 @@ Ended RunInherited(const char* program, const char* const* args, const judge::Di
   const std::string path = program;
   const judge::Command command = judge::CommandFor(path, nullptr, args);
   char* const no_environment[] = {nullptr};
-  // The child has a core limit the entry must lower itself: as high as the
+  // The child has a core limit the adapter must lower itself: as high as the
   // hard limit lets it be, from the fork on, so that a limit of 0 is the
-  // entry's own.
+  // adapter's own.
   rlimit saved{};
   getrlimit(RLIMIT_CORE, &saved);
   const rlimit raised{saved.rlim_max, saved.rlim_max};
@@ -735,11 +726,11 @@ Ended RunInherited(const char* program, const char* const* args, const judge::Di
     kill(child, stop);
   } else if (stop != 0) {
     std::string limit;
-    for (int i = 0; i < 4000 && !EntrySetUp(child, &limit); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int i = 0; i < 4000 && !AdapterSetUp(child, &limit); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (core_limit != nullptr) *core_limit = limit;
     kill(child, stop);
   }
-  // An entry that waits to write forever holds standard error open: its
+  // An adapter that waits to write forever holds standard error open: its
   // end is waited for first, with its few bytes of standard error in the pipe.
   const bool end_first = inherited.full_pipe >= 0;
   const auto read_err = [&] {
@@ -749,7 +740,7 @@ Ended RunInherited(const char* program, const char* const* args, const judge::Di
     close(err[0]);
   };
   if (!end_first) read_err();
-  // An entry the stop did not end is killed, so that the test fails
+  // An adapter the stop did not end is killed, so that the test fails
   // instead of hanging.
   int status = 0;
   for (int waited_ms = 0; waitpid(child, &status, WNOHANG) == 0; ++waited_ms) {
@@ -783,7 +774,7 @@ std::string StopMessage(int signal) {
          ")";
 }
 
-TEST(JuryProtocol, AnEnvironmentTheEntryCannotTrustIsResetAtStart) {
+TEST(JuryProtocol, AnEnvironmentTheAdapterCannotTrustIsResetAtStart) {
   rlimit core{};
   getrlimit(RLIMIT_CORE, &core);
   if (core.rlim_max == 0) GTEST_SKIP() << "no core limit to lower: the hard limit is 0";
@@ -819,7 +810,7 @@ TEST(JuryProtocol, AnEnvironmentTheEntryCannotTrustIsResetAtStart) {
     unlink(files.At("feedback/judgemessage.txt").c_str());
 
     // A stop still ends a judgement, while the output stalls, and the
-    // entry could leave no core file meanwhile.
+    // adapter could leave no core file meanwhile.
     const int writer = StalledFifo(files, "stalled", "2\n3");
     ASSERT_GE(writer, 0);
     const std::string stalled = files.At("stalled");
@@ -837,8 +828,8 @@ TEST(JuryProtocol, AnEnvironmentTheEntryCannotTrustIsResetAtStart) {
   EXPECT_EQ(files.Listing(), "feedback jury output task");
 }
 
-TEST(JuryProtocol, AStopEndsAnEntryThatWaitsToWriteToAFullPipe) {
-  // Each entry waits to write what it has to say where nobody reads, its
+TEST(JuryProtocol, AStopEndsAnAdapterThatWaitsToWriteToAFullPipe) {
+  // Each adapter waits to write what it has to say where nobody reads, its
   // stop signals and SIGCHLD blocked and ignored when it started; each stop
   // signal ends it at once as a judge error, with no core file.
   judge::Dir files;
@@ -908,7 +899,7 @@ TEST(JuryProtocol, ATightUmaskAndAnUnreadableAnswerAsAUserWhoIsNotRoot) {
   mkdir(files.At("feedback").c_str(), 0777);
   chmod(files.At("feedback").c_str(), 0777);
   chmod(files.path().c_str(), 0755);
-  // The entry's own folders up from the root must let nobody in.
+  // The adapter's own folders up from the root must let nobody in.
   if (root && access(KATTIS_VALIDATOR_PATH, X_OK) == 0) {
     const pid_t probe = fork();
     if (probe == 0) _exit(BecomeNobody() && access(KATTIS_VALIDATOR_PATH, X_OK) == 0 ? 0 : 1);
@@ -941,7 +932,7 @@ TEST(JuryProtocol, ATightUmaskAndAnUnreadableAnswerAsAUserWhoIsNotRoot) {
     unlink((feedback + "/judgemessage.txt").c_str());
   }
 
-  // A jury's answer the entry may not read, which only a user who is not
+  // A jury's answer the adapter may not read, which only a user who is not
   // root can meet.
   chmod(jury.c_str(), 0);
   Inherited inherited;
@@ -951,7 +942,7 @@ TEST(JuryProtocol, ATightUmaskAndAnUnreadableAnswerAsAUserWhoIsNotRoot) {
   EXPECT_EQ(refused.err, "jury adapter: cannot open the jury's answer: Permission denied\n");
 }
 
-TEST(JuryProtocol, NoEntryDiesOfABrokenStream) {
+TEST(JuryProtocol, NoAdapterDiesOfABrokenStream) {
   judge::Dir files;
   files.Put("task", "4 5\n");
   files.Put("jury", kTwoPairs);
@@ -966,7 +957,7 @@ TEST(JuryProtocol, NoEntryDiesOfABrokenStream) {
   const char* const kattis[] = {input.c_str(), jury.c_str(), feedback.c_str(), nullptr};
 
   // Standard error a broken pipe: the status still tells the system. The
-  // Kattis entry with no team output at all is a judge error, and says so.
+  // Kattis adapter with no team output at all is a judge error, and says so.
   const struct {
     const char* program;
     const char* const* args;
@@ -993,7 +984,7 @@ TEST(JuryProtocol, NoEntryDiesOfABrokenStream) {
 
 // ---- Endless and stalled files, stop signals --------------------------------
 
-// Runs the Kattis entry on test "4 5" with its standard input `stdin_path`
+// Runs the Kattis adapter on test "4 5" with its standard input `stdin_path`
 // and the test input `input` (the file "task" by default).
 judge::Outcome RunKattis(const judge::Dir& files, const char* stdin_path, judge::Options options = {},
                          const std::string& input = "") {
@@ -1032,7 +1023,7 @@ TEST(JuryProtocol, AnEndlessOutputAndAStopSignal) {
 }
 
 TEST(JuryProtocol, AStopWhileTheTestInputStalls) {
-  // Each system's entry, each with a stop signal of its own.
+  // Each system's adapter, each with a stop signal of its own.
   const struct {
     const char* program;
     int signal;
@@ -1077,7 +1068,7 @@ TEST(JuryProtocol, AStopWhileTheTestInputStalls) {
 }
 
 TEST(JuryProtocol, AStopAtTheLastReadOrInAReadThatWaitsIsAJudgeError) {
-  // At the read that finds the output's end, after the entry last looked
+  // At the read that finds the output's end, after the adapter last looked
   // for a stop: the judgement ends as stopped all the same.
   {
     judge::Dir files;
@@ -1087,12 +1078,12 @@ TEST(JuryProtocol, AStopAtTheLastReadOrInAReadThatWaitsIsAJudgeError) {
     options.read_end_of = 0;
     const std::string answer = files.At("answer");
     const judge::Outcome run = RunKattis(files, answer.c_str(), options);
-    if (!run.traced) GTEST_SKIP() << "no tracer can hold the entry here";
+    if (!run.traced) GTEST_SKIP() << "no tracer can hold the adapter here";
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, StopMessage(SIGTERM) + "\n");
     EXPECT_EQ(files.Get("feedback/judgemessage.txt"), StopMessage(SIGTERM) + "\n");
   }
-  // A second reader of the output's FIFO takes what the entry's wait found,
+  // A second reader of the output's FIFO takes what the adapter's wait found,
   // so that its read waits: a stop there ends it at once.
   judge::Dir files;
   const int judge_end = StalledFifo(files, "shared", "2\r\n");
@@ -1103,19 +1094,19 @@ TEST(JuryProtocol, AStopAtTheLastReadOrInAReadThatWaitsIsAJudgeError) {
   const std::string shared = files.At("shared");
   const judge::Outcome run = RunKattis(files, shared.c_str(), options);
   close(judge_end);
-  if (!run.traced) GTEST_SKIP() << "no tracer can hold the entry here";
+  if (!run.traced) GTEST_SKIP() << "no tracer can hold the adapter here";
   EXPECT_EQ(run.signal, 0);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(files.Listing(), "feedback jury shared task");
 }
 
 TEST(JuryProtocol, AnEndlessTestInputIsReadNoFurtherThanALine) {
-  // A writer that never stops writing lines: the entry reads no more than
+  // A writer that never stops writing lines: the adapter reads no more than
   // one valid line could hold, and judges.
   judge::Dir files;
   mkfifo(files.At("endless").c_str(), 0600);
   const std::string endless = files.At("endless");
-  // Held open for writing from here on, so that the entry never finds the
+  // Held open for writing from here on, so that the adapter never finds the
   // FIFO without a writer, however late the writer below starts.
   const int held = open(endless.c_str(), O_RDWR);
   EXPECT_GE(held, 0);
@@ -1150,7 +1141,7 @@ TEST(JuryProtocol, NoFreeHandleIsAJudgeErrorThatSaysWhichStep) {
     const judge::Outcome run = RunKattis(files, answer.c_str(), options);
     judged = run.status == 42;
     if (judged) break;
-    // A dynamically linked entry cannot even load where too few are free.
+    // A dynamically linked adapter cannot even load where too few are free.
     if (!PROGRAMS_STATIC && run.status == 127) continue;
     EXPECT_EQ(run.status, 1) << "limit " << limit;
     EXPECT_EQ(run.err.rfind("jury adapter: cannot ", 0), 0u) << "limit " << limit << ": " << run.err;

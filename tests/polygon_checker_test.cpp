@@ -2,7 +2,7 @@
 // it (plainly; with CMS defined, as CMS's loader compiles it; with EJUDGE
 // defined, as ejudge builds a testlib checker; in each C++ standard from
 // C++11, with GCC and Clang), against the built testlib, CMS and ejudge
-// entries it is made from: on every test input, output and jury answer
+// adapters it is made from: on every test input, output and jury answer
 // below, the same exit status and the same bytes on both streams. The cases
 // reach every verdict of each protocol, so the two cannot agree by both
 // failing to run.
@@ -93,7 +93,7 @@ enum class Calling { kTestlib, kCms };
 
 struct Pair {
   const char* name;
-  const char* built;     // the entry as the project builds it
+  const char* built;     // the adapter as the project builds it
   const char* one_file;  // check.cpp as a judge compiles it
   Calling calling;
   const char* statuses[4];  // of its verdicts, as "status standard-output"
@@ -134,9 +134,9 @@ judge::Outcome RunCase(const char* program, Calling calling, const Case& c, size
   return judge::Run(program, files, options);
 }
 
-TEST(PolygonChecker, JudgesAsTheBuiltEntries) {
+TEST(PolygonChecker, JudgesAsTheBuiltAdapters) {
   for (const Pair& pair : kPairs) {
-    // What the built entry answered across the table: every outcome of its
+    // What the built adapter answered across the table: every outcome of its
     // protocol must be among them.
     std::set<std::string> outcomes;
     for (const Case& c : kCases) {

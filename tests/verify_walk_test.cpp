@@ -3,7 +3,7 @@
 
 #include "task/task.h"
 #include "tests/trial_count.h"
-#include "tools/pair_walk.h"
+#include "verify/pair_walk.h"
 
 namespace {
 

@@ -7,11 +7,9 @@
 #include <cstring>
 
 #include "checker/verdict.h"
-#include "host/jury.h"
+#include "jury/host/host.h"
 #include "jury/judging/gate.h"
-#include "jury/judging/stop.h"
-#include "jury/judging/stream.h"
-#include "jury/validator/test_input.h"
+#include "jury/data/test_input.h"
 
 namespace jury {
 
@@ -23,6 +21,38 @@ constexpr char kOutput[] = "the contestant output";
 
 // A read as large as `cat` makes, so that a huge output takes as few reads.
 constexpr size_t kPieceRoom = size_t{128} * 1024;
+
+// Reads the stream into `bytes` until its end or until the `room` bytes are
+// full, in *length; false as ReadPiece fails.
+bool ReadUpTo(const Stream& stream, uint8_t* bytes, size_t room, size_t* length) {
+  *length = 0;
+  while (*length < room) {
+    const ssize_t got = ReadPiece(stream, bytes + *length, room - *length);
+    if (got < 0) return false;
+    if (got == 0) break;
+    *length += static_cast<size_t>(got);
+  }
+  return true;
+}
+
+// Static, not on the stack: the adapter judges under a judge's smallest stack
+// limits. One gate reads at a time.
+alignas(4096) uint8_t piece[kPieceRoom];
+
+// Reads the stream through `gate` until the gate decides, in constant memory
+// and with nothing of it kept; false as ReadPiece fails.
+bool PassGate(const Stream& stream, Gate& gate) {
+  while (gate.state == GateState::kReading) {
+    const ssize_t got = ReadPiece(stream, piece, sizeof piece);
+    if (got < 0) return false;
+    if (got == 0) {
+      GateEnd(gate);
+    } else {
+      GateFeed(gate, piece, static_cast<size_t>(got));
+    }
+  }
+  return true;
+}
 
 // The judge error of a read of `file` that failed: a stop, or the error.
 Judgement ReadFailed(const char* file) {
@@ -71,8 +101,8 @@ struct Output {
   const char* path;
 };
 
-// The stack the rest of the judgement and the entry's end may take below
-// JudgeSteps' frame, with room to spare: the entries were seen to judge in
+// The stack the rest of the judgement and the adapter's end may take below
+// JudgeSteps' frame, with room to spare: the adapters were seen to judge in
 // 12 KiB of stack in all, the host's random offset of the stack included.
 constexpr size_t kStackNeed = size_t{8} * 1024;
 
@@ -121,34 +151,6 @@ Judgement Judged(const char* input_path, const char* answer_path, const Output& 
 }
 
 }  // namespace
-
-bool ReadUpTo(const Stream& stream, uint8_t* bytes, size_t room, size_t* length) {
-  *length = 0;
-  while (*length < room) {
-    const ssize_t got = ReadPiece(stream, bytes + *length, room - *length);
-    if (got < 0) return false;
-    if (got == 0) break;
-    *length += static_cast<size_t>(got);
-  }
-  return true;
-}
-
-// Static, not on the stack: the entry judges under a judge's smallest stack
-// limits. One gate reads at a time.
-alignas(4096) uint8_t piece[kPieceRoom];
-
-bool PassGate(const Stream& stream, Gate& gate) {
-  while (gate.state == GateState::kReading) {
-    const ssize_t got = ReadPiece(stream, piece, sizeof piece);
-    if (got < 0) return false;
-    if (got == 0) {
-      GateEnd(gate);
-    } else {
-      GateFeed(gate, piece, static_cast<size_t>(got));
-    }
-  }
-  return true;
-}
 
 bool WriteAll(int fd, const char* bytes, size_t count) {
   size_t done = 0;

@@ -1,9 +1,9 @@
-// The core every judging-system entry shares. The entry's environment is set
-// up first (SetUpEntry); then a judgement reads the test input strictly, by
+// The core every judging-system adapter shares. The adapter's environment is set
+// up first (SetUpAdapter, jury/host/host.h); then a judgement reads the test input strictly, by
 // the input validator's rules, the jury's answer and the contestant's output
 // through the gate (jury/judging/gate.h), and makes the checker's own
 // decision (checker/verdict.h) in this process: the jury's answer must pass
-// it, and the contestant's output gets its verdict. The entries only turn
+// it, and the contestant's output gets its verdict. The adapters only turn
 // the judgement into their system's protocol.
 #pragma once
 
@@ -12,16 +12,6 @@
 #include "jury/judging/judgement.h"
 
 namespace jury {
-
-// What an entry does first, whatever it inherited: the stop signals watched
-// (jury/judging/stop.h); no core file, whatever ends the process; the files
-// it creates with exactly the modes it gives them, whatever the umask; and a
-// write to a pipe with no reader, or past the host's file-size limit,
-// refused like any other write instead of ending the process, so that every
-// failure is reported. A stop that ends the entry at once (jury/judging/stop.h)
-// ends it with `judge_error_status`, the system's status for a judge error.
-// Host-specific: host/posix_jury.cpp, host/win32_jury.cpp.
-void SetUpEntry(int judge_error_status);
 
 // Judges the contestant output read from `output_fd`, as far as the gate
 // needs, in constant memory and with nothing of it stored, for the test input
@@ -41,7 +31,7 @@ bool WriteAll(int fd, const char* bytes, size_t count);
 
 // Writes `text` and a line feed to `fd`; false, with errno set, when the
 // file refuses any of it. A stop while the write waits on a pipe ends the
-// entry at once.
+// adapter at once.
 bool WriteLine(int fd, const char* text);
 
 }  // namespace jury

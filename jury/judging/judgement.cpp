@@ -3,13 +3,13 @@
 #include <cerrno>
 #include <cstring>
 
-#include "host/jury.h"
+#include "jury/host/host.h"
 
 namespace jury {
 
 namespace {
 
-// The message of the judge error `j`, begun with the entry's name for
+// The message of the judge error `j`, begun with the adapter's name for
 // itself.
 Message AdapterMessage(Judgement& j) {
   j = Judgement{Outcome::kJudgeError, {}};
@@ -34,7 +34,7 @@ Judgement MalformedJudgement(const Gate& gate) {
 }
 
 Judgement UnreadableOutput(const char* path, int error, bool opening) {
-  // These say nothing of the file, only of the host the entry runs on.
+  // These say nothing of the file, only of the host the adapter runs on.
   if (error == EMFILE || error == ENFILE || error == ENOMEM || error == ENOBUFS || error == EIO) {
     return Failed(opening ? "cannot open" : "cannot read", "the contestant output", error);
   }

@@ -1,6 +1,6 @@
 // What a judgement comes to, and the message each outcome carries: the
 // checker's verdict on the contestant's output, the gate's refusal of it, or
-// a judge error (a fault of the jury's files, a failed step of the entry, a
+// a judge error (a fault of the jury's files, a failed step of the adapter, a
 // stop). Every text of a verdict is the checker's own (checker/verdict.h).
 #pragma once
 
@@ -16,7 +16,7 @@ enum class Outcome : uint8_t {
   kPassed,     // the checker passed the output
   kRejected,   // the checker rejected it, for the reason given
   kMalformed,  // the output does not have the form of an answer
-  kJudgeError  // the jury's files are at fault, a step of the entry failed,
+  kJudgeError  // the jury's files are at fault, a step of the adapter failed,
                // or the judgement was stopped
 };
 
@@ -40,7 +40,7 @@ Judgement MalformedJudgement(const Gate& gate);
 // handle or memory free, a device fault) it is a judge error instead.
 Judgement UnreadableOutput(const char* path, int error, bool opening);
 
-// A judge error for a step of the entry that failed with `error` (0: no
+// A judge error for a step of the adapter that failed with `error` (0: no
 // error number): "jury adapter: " `step`, then ": " and the error's text.
 Judgement Failed(const char* step, int error);
 // The same for a step on the file `file`: "jury adapter: " `step` " " `file`

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "jury/host/host.h"
 #include "jury/judging/core.h"
 
 namespace {
@@ -27,7 +28,7 @@ constexpr char kMessageFile[] = "judgemessage.txt";
 
 // Writes the message into the feedback directory, given with or without its
 // trailing "/"; false with errno set when it is not written in full.
-// Static, not on the stack: the entry judges under the smallest stack limits.
+// Static, not on the stack: the adapter judges under the smallest stack limits.
 char path[4096];
 
 bool WriteFeedback(const char* feedback_dir, const char* message) {
@@ -45,9 +46,9 @@ bool WriteFeedback(const char* feedback_dir, const char* message) {
   std::copy_n(feedback_dir, dir_length, path);
   path[dir_length] = '/';
   std::memcpy(path + dir_length + 1, kMessageFile, sizeof kMessageFile);
-  // Readable by the judge: the entry's umask is 0. Non-blocking: a FIFO
+  // Readable by the judge: the adapter's umask is 0. Non-blocking: a FIFO
   // in its place with no reader is a refusal, not a wait. A link in its
-  // place is refused, not followed to a file that is not the entry's.
+  // place is refused, not followed to a file that is not the adapter's.
   const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   const bool written = jury::WriteLine(fd, message);
@@ -85,7 +86,7 @@ bool WriteFeedback(const char* feedback_dir, const char* message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  jury::SetUpEntry(kKattisJudgeError);
+  jury::SetUpAdapter(kKattisJudgeError);
   if (argc < 4) {
     FinishKattis(
         {jury::Outcome::kJudgeError, "usage: kattis_validator <input> <judge_answer> <feedback_dir> < team_output"},

@@ -27,7 +27,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "host/jury.h"
+#include "jury/host/host.h"
 #include "jury/judging/core.h"
 #include "jury/judging/testlib_result.h"
 
@@ -123,7 +123,7 @@ Protocol ProtocolOf(jury::Outcome outcome) {
   }
   char text[jury::kResultRoom];
   const size_t length = jury::ResultText(protocol.outcome, message, xml, text);
-  // Never through a link: the entry writes no file but the one named.
+  // Never through a link: the adapter writes no file but the one named.
   const int fd = jury::CreateOutputFile(path);
   bool written = fd >= 0 && jury::WriteAll(fd, text, length);
   int error = errno;
@@ -162,11 +162,11 @@ Protocol ProtocolOf(jury::Outcome outcome) {
 
 int main(int argc, char** argv) {
 #ifdef CMS
-  jury::SetUpEntry(kScoreFailed);
+  jury::SetUpAdapter(kScoreFailed);
   if (argc < 4) Usage();
   FinishProtocol(jury::JudgeFile(argv[1], argv[kAnswerArgument], argv[kOutputArgument]));
 #else
-  jury::SetUpEntry(kCodes.fail);
+  jury::SetUpAdapter(kCodes.fail);
   const jury::TestlibCall call = jury::ParseTestlibCall(argc, argv, kResultIgnored);
   if (!call.valid) Usage();
   FinishProtocol(jury::JudgeFile(call.input, call.answer, call.output), call.result, call.xml);

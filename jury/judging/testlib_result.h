@@ -1,5 +1,5 @@
 // What a testlib checker is called with and what it leaves in its result
-// file, for the testlib entry: the call
+// file, for the testlib adapter: the call
 //   check <input> <output> <answer> [<result> [-appes]]
 // and the result file's text, the verdict's message alone, or with -appes
 // an XML document that names the outcome.

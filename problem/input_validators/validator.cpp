@@ -1,4 +1,4 @@
-// jury/validator/validator.cpp and the project files it reaches, as one translation unit,
+// jury/data/input_validator.cpp and the project files it reaches, as one translation unit,
 // made by jury/one_file from the project's sources: fixes belong there.
 #if __cplusplus >= 201703L
 #define KORVALE_INLINE_VARIABLE inline
@@ -34,7 +34,7 @@ inline void PutHexWord(uint16_t word, char* at) {
 }
 
 }  // namespace base
-// ==== jury/validator/report.h
+// ==== jury/data/report.h
 // How the package's validators report. The one way out but a file that
 // holds: its words in one write, then its status. And the bounds report: a
 // package tool passes
@@ -118,11 +118,11 @@ inline bool ReportBounds(const char* path, const char* validator, const Bound* b
 }
 
 }  // namespace jury
-// ==== jury/validator/test_input.h
+// ==== jury/data/test_input.h
 // The form of a test input, as the package's input validator requires it and
-// the jury's entries read it: exactly one line "N M" ended by LF (the line end
+// the jury's adapters read it: exactly one line "N M" ended by LF (the line end
 // of today's package formats), N and M in decimal with no sign and no leading
-// zeros, within the task's range (task/task.h). The entries also take the
+// zeros, within the task's range (task/task.h). The adapters also take the
 // line ended by CR LF, as a system that converts its tests' line ends leaves
 // it; the validator holds the package's own bytes to LF.
 
@@ -204,7 +204,7 @@ KORVALE_INLINE_VARIABLE constexpr int32_t kLowestValue = 1;
 KORVALE_INLINE_VARIABLE constexpr int32_t kHighestValue = 2147483647;
 
 }  // namespace task
-// ==== jury/validator/test_input.cpp
+// ==== jury/data/test_input.cpp
 
 #include <cstring>
 
@@ -306,10 +306,10 @@ TestInputCheck CheckTestInput(const uint8_t* bytes, size_t length, LineEnd ends)
 }
 
 }  // namespace jury
-// ==== jury/validator/validator.cpp
+// ==== jury/data/input_validator.cpp
 // The input validator: a test input is exactly one line "N M" ended by LF,
 // N and M in decimal with no sign and no leading zeros, within the task's
-// range (jury/validator/test_input.h). Reads the input on standard input;
+// range (jury/data/test_input.h). Reads the input on standard input;
 // exit status 42 when it is valid, 43 with the reason on standard output
 // when it is not (Kattis' statuses; built with KORVALE_TESTLIB_VALIDATOR
 // defined, as a Polygon package builds it, 0 and 3, testlib's). An input
@@ -317,7 +317,7 @@ TestInputCheck CheckTestInput(const uint8_t* bytes, size_t length, LineEnd ends)
 // nothing of the test: exit status 1 with the error on standard error, in
 // either build, so that a fault of the environment never shows as a bad
 // test; so does a bounds report that cannot be written
-// (jury/validator/report.h: "--constraints_file <path>", the one argument
+// (jury/data/report.h: "--constraints_file <path>", the one argument
 // it reads).
 #include <unistd.h>
 

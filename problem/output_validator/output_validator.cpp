@@ -1,12 +1,121 @@
-// Compiled where !defined(KORVALE_TESTLIB) && !defined(CMS), and empty elsewhere (jury/regenerate).
-#if !defined(KORVALE_TESTLIB) && !defined(CMS)
-// jury/judging/kattis.cpp and the project files it reaches, as one translation unit,
+// jury/judging/testlib.cpp where defined(KORVALE_TESTLIB) || defined(CMS), jury/judging/kattis.cpp elsewhere, and the project files
+// they reach, as one translation unit,
 // made by jury/one_file from the project's sources: fixes belong there.
 #if __cplusplus >= 201703L
 #define KORVALE_INLINE_VARIABLE inline
 #else
 #define KORVALE_INLINE_VARIABLE __attribute__((unused))
 #endif
+// ==== jury/host/host.h
+// What the jury's adapters ask of the host they run on: their set-up, the
+// stop signals a judging system ends a run with, the streams they read, the
+// files they create, their stack and the names of signals. One form per
+// host beside this header: posix.cpp, which the adapters are built with, and
+// win32.cpp, for the one-file testlib checker that a judge may build with
+// MinGW-w64 (jury/one_file); the build, and jury/judge.sh for the one-file
+// sources, choose between them.
+//
+// The stop signals are SIGTERM, SIGINT, SIGHUP and SIGQUIT. From the
+// adapter's start they are held back, and let in only while it waits: for a
+// file to have something to read, so that one is never lost between a look
+// for it and the wait that follows (it is found when the adapter next looks,
+// and the judgement ends as stopped), or in a read or write that may wait on
+// a pipe, where the adapter could not look again: one that comes there ends
+// the adapter at once with its judge error status. Either way no core file
+// is left. A Windows judge ends a run it gives up on by ending the process:
+// there no stop ever comes.
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace jury {
+
+// What an adapter does first, whatever it inherited: the stop signals
+// watched (WatchStops); no core file, whatever ends the process; the files
+// it creates with exactly the modes it gives them, whatever the umask; and a
+// write to a pipe with no reader, or past the host's file-size limit,
+// refused like any other write instead of ending the process, so that every
+// failure is reported. A stop that ends the adapter at once ends it with
+// `judge_error_status`, the system's status for a judge error.
+void SetUpAdapter(int judge_error_status);
+
+// ---- Stops ------------------------------------------------------------------
+
+// Holds the stop signals back and gives each a handler that notes it,
+// whatever the adapter inherited: their dispositions and the signal mask. A
+// stop that ends the adapter at once ends it with `judge_error_status`.
+void WatchStops(int judge_error_status);
+
+// The stop signal that has come, or 0.
+int StopSignal();
+
+// Waits until `fd` has something to read (or its end, or an error), the stop
+// signals let in meanwhile; false when a stop signal came or the wait
+// failed (errno then set).
+bool WaitReadable(int fd);
+
+// read(2) and write(2) that may wait, on a pipe or a FIFO in blocking mode,
+// with the stop signals let in: a stop meanwhile ends the adapter at once.
+// After a stop was noted (its judgement being told), a write that would
+// wait is refused with EAGAIN instead, since no second stop may come.
+ssize_t StoppableRead(int fd, void* bytes, size_t room);
+ssize_t StoppableWrite(int fd, const void* bytes, size_t count);
+
+// ---- Streams ----------------------------------------------------------------
+
+// The files an adapter reads (the test input, the jury's answer, the
+// contestant's output), read as streams: a FIFO or a pipe is read as its
+// bytes come, a FIFO with no writer as an empty file, and a stop signal ends
+// any wait for more.
+struct Stream {
+  int fd;
+  // A file whose reads may wait, open in blocking mode: each read waits
+  // first until the file has something to read, the stop signals let in.
+  bool waits_first;
+};
+
+// Opens `path` to read without waiting for a writer; false with errno set.
+bool OpenStream(const char* path, Stream* stream);
+
+// The stream of the open file `fd`, as another program opened it.
+Stream StreamOf(int fd);
+
+// Reads up to `room` bytes into `bytes`: their count, 0 at the end of the
+// file, -1 when the read failed (errno set) or a stop signal came.
+ssize_t ReadPiece(const Stream& stream, uint8_t* bytes, size_t room);
+
+// ---- The rest ---------------------------------------------------------------
+
+// Creates the file `path` to write, or cuts it to length 0, never through a
+// link where the host has them: its descriptor, or -1 with errno set.
+int CreateOutputFile(const char* path);
+
+// False when the host's stack limit leaves fewer than `need` bytes below
+// `here`, a local of the caller, with the limit in `*limit`; true where the
+// limit is not known or not set.
+bool StackRoomFor(const void* here, size_t need, uint64_t* limit);
+
+// The host's name for the signal `signal`.
+const char* SignalName(int signal);
+
+}  // namespace jury
+// ==== host/posix_signal.h
+// A signal disposition installed on a POSIX host, apart from the host
+// layer's POSIX form (host/posix.cpp) that uses it, so that the jury's POSIX
+// form (jury/host/posix.cpp) installs its dispositions in the same way
+// without the rest of the form.
+
+#include <cstddef>
+
+namespace host_posix {
+
+// Installs `handler` (a function, SIG_IGN or SIG_DFL) for `signal`, with
+// the `count` signals of `masked` held back while it runs.
+void SetSignal(int signal, void (*handler)(int), const int* masked = nullptr, size_t count = 0);
+
+}  // namespace host_posix
 // ==== checker/count.h
 // The expected number of pairs: for N = 3 a rule of its own, for every other
 // N a closed form over a table of Fibonacci numbers evaluated in the x87
@@ -18,7 +127,8 @@
 // x87 unit's own instructions (x86 hosts) or the software operations of
 // soft_real.h (every host). ExpectedPairCount uses the x87 unit where there
 // is one, unless the build asks for the software engine
-// (KORVALE_SOFT_X87).
+// (KORVALE_SOFT_X87). An unmasked exception ends the count by SIGFPE on
+// either engine: the unit's trap, or the software engine's raise.
 
 #include <cstdint>
 
@@ -32,7 +142,7 @@ namespace checker {
 
 // The control word the closed form runs under: rounding toward zero, 64-bit
 // precision, invalid operation, zero divide, overflow and underflow unmasked
-// (each ends the checker), denormal operand and precision masked.
+// (each ends the count by SIGFPE), denormal operand and precision masked.
 KORVALE_INLINE_VARIABLE constexpr uint16_t kCountControlWord = 0x0F62;
 
 // Sets an x87 unit up for the x87 engine: initialised, then its control word
@@ -61,506 +171,6 @@ uint32_t X87PairCount(uint16_t n, uint32_t m);
 // Whether the sequence from a[1] = first, a[2] = second, both at least 1,
 // reaches M at index N (N at least 2), its terms taken as exact integers.
 bool ReachesTarget(uint16_t n, uint32_t first, uint32_t second, uint32_t m);
-
-}  // namespace checker
-// ==== base/byte_source.h
-// The buffered byte source the readers of files take their bytes from: a
-// buffer filled by a callback, a look at the next byte, and the scan that
-// skips a run of separators a whole block at a time. The separator sets are
-// named by their bytes; each reader picks its set, and reads its own tokens
-// after them.
-
-#include <cstddef>
-#include <cstdint>
-
-namespace base {
-
-// Fills up to `room` bytes at `bytes`: their count, 0 at the end of the
-// file, or -1 when the read was refused, with its DOS error code in *code.
-using FillBytes = int64_t (*)(void* source, uint8_t* bytes, size_t room, uint8_t* code);
-
-struct ByteSource {
-  FillBytes fill;
-  void* source;
-  uint8_t* buffer;
-  size_t capacity;
-  size_t next = 0;      // first byte not yet consumed
-  size_t filled = 0;    // bytes held in the buffer
-  bool ended = false;   // the end of the file, or a refused read, was met
-  uint8_t refusal = 0;  // the DOS code of the refused read, 0 if none
-};
-
-// The next byte, not consumed: false at the end of the file and after a
-// refused read (`refusal` then holds its code), then and for every later
-// call.
-bool PeekByte(ByteSource& in, uint8_t* byte);
-
-// The bytes the separator sets name.
-KORVALE_INLINE_VARIABLE constexpr uint8_t kTab = 9;
-KORVALE_INLINE_VARIABLE constexpr uint8_t kLineFeed = 10;
-KORVALE_INLINE_VARIABLE constexpr uint8_t kCarriageReturn = 13;
-KORVALE_INLINE_VARIABLE constexpr uint8_t kCtrlZ = 26;
-KORVALE_INLINE_VARIABLE constexpr uint8_t kSpace = 32;
-
-enum class Separators {
-  kControlAndSpace,  // every byte from 0 to 32 but 26
-  kWhiteSpace,       // TAB, LF, CR, 26 and space
-  kStrictWhiteSpace  // TAB, LF, CR and space
-};
-
-bool IsSeparator(uint8_t byte, Separators rule);
-
-// The scan tests whole blocks of this many bytes at once, then the bytes of
-// the block that ends the run one by one.
-KORVALE_INLINE_VARIABLE constexpr size_t kScanBlock = 1024;
-
-// How many of the `length` bytes at `bytes` are separators before the first
-// other byte.
-size_t CountSeparators(const uint8_t* bytes, size_t length, Separators rule);
-
-// The copies of the scan, one for each width of vector a processor may
-// have; CountSeparators runs the widest this one has. For the tests, which
-// hold every copy the processor can run to the plain one's counts.
-enum class ScanCopy { kPlain, kAvx2, kAvx512 };
-bool CanRun(ScanCopy copy);
-size_t CountSeparatorsWith(ScanCopy copy, const uint8_t* bytes, size_t length, Separators rule);
-
-// Consumes the separators that come next, refilling as it goes, and looks at
-// the byte after them as PeekByte does.
-bool SkipSeparators(ByteSource& in, Separators rule, uint8_t* byte);
-
-}  // namespace base
-// ==== host/host.h
-// The host layer: every request the solver and the checker make of the
-// operating system, said in the programs' own terms (open this file, write
-// these bytes to that handle, on a keyboard break run this and end), so that
-// the two programs build unchanged for every host. One form per host
-// implements it, chosen when the programs are built (host/CMakeLists.txt):
-// host/posix.cpp and host/win32.cpp. The programs reach the host only through
-// this interface; the jury's entries run on POSIX hosts only and make their
-// own POSIX calls, sharing with this layer its signal set-up and its error
-// table (host/posix.h, host/posix_errors.h).
-//
-// Every request that an end hook may make (Write, Close, ReplaceFile,
-// FindEntry, HoldEnds, ReleaseEnds, Exit) is safe to make from one: on hosts
-// where the events arrive as signals it makes only async-signal-safe calls,
-// and where they arrive on another thread nothing else of the program runs
-// meanwhile.
-
-#include <cstddef>
-#include <cstdint>
-
-namespace host {
-
-// A file handle, numbered as the layer numbers them: standard input, output
-// and error are 0, 1 and 2, as in DOS.
-using Handle = int32_t;
-KORVALE_INLINE_VARIABLE constexpr Handle kNoHandle = -1;
-KORVALE_INLINE_VARIABLE constexpr Handle kStandardInput = 0;
-KORVALE_INLINE_VARIABLE constexpr Handle kStandardOutput = 1;
-KORVALE_INLINE_VARIABLE constexpr Handle kStandardError = 2;
-
-// DOS error codes, as the programs report them.
-KORVALE_INLINE_VARIABLE constexpr uint8_t kDosFileNotFound = 2;
-KORVALE_INLINE_VARIABLE constexpr uint8_t kDosPathNotFound = 3;
-KORVALE_INLINE_VARIABLE constexpr uint8_t kDosNoHandle = 4;
-KORVALE_INLINE_VARIABLE constexpr uint8_t kDosAccessDenied = 5;
-KORVALE_INLINE_VARIABLE constexpr uint8_t kDosInvalidHandle = 6;
-KORVALE_INLINE_VARIABLE constexpr uint8_t kDosNoMemory = 8;
-KORVALE_INLINE_VARIABLE constexpr uint8_t kDosInvalidAccess = 12;
-KORVALE_INLINE_VARIABLE constexpr uint8_t kDosWriteProtect = 19;
-KORVALE_INLINE_VARIABLE constexpr uint8_t kDosWriteFault = 29;
-KORVALE_INLINE_VARIABLE constexpr uint8_t kDosReadFault = 30;
-KORVALE_INLINE_VARIABLE constexpr uint8_t kDosGeneralFailure = 31;
-KORVALE_INLINE_VARIABLE constexpr uint8_t kDosSharingViolation = 32;
-
-// Why the host refused a request: its DOS error code, and whether it was
-// for want of room (a full disk, a quota, the file-size limit).
-struct Refusal {
-  uint8_t code = 0;
-  bool no_room = false;
-  // Spelled out, as C++11 builds no aggregate with member defaults.
-  Refusal() = default;
-  constexpr Refusal(uint8_t refused, bool for_room) : code(refused), no_room(for_room) {}
-};
-
-// The kind of request a host error met, for the forms' error tables: a
-// failing device is the fault of the request, a read or a write fault.
-enum class Request { kOpen, kRead, kWrite, kClose };
-
-constexpr uint8_t DeviceFaultCode(Request request) {
-  return request == Request::kRead ? kDosReadFault : request == Request::kWrite ? kDosWriteFault : kDosGeneralFailure;
-}
-
-// Room for a directory entry's name and its NUL.
-KORVALE_INLINE_VARIABLE constexpr size_t kEntryNameSize = 256;
-
-// The entry of the current directory that `name` denotes: the entry spelled
-// exactly so if there is one; failing that, the entry whose name equals `name`
-// without regard to ASCII letter case (the smallest in byte order when there
-// are several); failing that, `name` itself. The result is `name` or `room`.
-// Where the host must read the directory to find a variant, a run reads it
-// at most once if it can keep what it read, and later lookups see the
-// directory as it was then.
-const char* FindEntry(const char* name, char (&room)[kEntryNameSize]);
-
-// Opens the existing file `name` (the entry FindEntry gives) for reading
-// only; a directory is refused with code 5, as DOS refuses to open one.
-// kNoHandle on a refusal.
-Handle OpenExisting(const char* name, Refusal* refusal);
-
-// Creates the file `name` (the entry FindEntry gives) or cuts it to length
-// 0, for writing. kNoHandle on a refusal.
-Handle CreateOrTruncate(const char* name, Refusal* refusal);
-
-// One read request: the count of bytes read into `bytes` (at most `room`),
-// 0 at the end of the file, -1 when refused.
-int64_t Read(Handle handle, uint8_t* bytes, size_t room, Refusal* refusal);
-
-// One write request: the count of bytes the host took (fewer than `count`
-// when it took only a part), -1 when refused.
-int64_t Write(Handle handle, const uint8_t* bytes, size_t count, Refusal* refusal);
-
-bool Close(Handle handle, Refusal* refusal);
-
-// A piece of a file's contents.
-struct Piece {
-  const void* bytes;
-  size_t length;
-};
-
-// Writes the pieces as the file `entry` of the current directory, replacing
-// whatever stands there (a link is replaced, never followed): the file is
-// written whole under a fresh name, then put in its place. False when it
-// could not be made.
-bool ReplaceFile(const char* entry, const Piece* pieces, size_t count);
-
-// Gives each of the standard handles that is not open at start a stand-in
-// that refuses every read and every write with code 6 (invalid handle), so
-// that no file opened later takes its place. Returns a bit per handle that
-// was closed (bit 0 for standard input, and so on).
-unsigned GuardStandardHandles();
-
-// The path of the program's file as the host passed it at start (not what
-// the caller chose to call it); `argv0` where the host gives no other.
-const char* ProgramPath(const char* argv0);
-
-// An end of the program, run on a keyboard break or a trap; it never
-// returns.
-using EndHook = void (*)();
-
-// Start-up of the run-time: a keyboard break (Ctrl-C, Ctrl-Break) runs
-// `on_break`, a divide-error or floating-point trap runs `on_trap`. Each
-// hook runs with both events held back, so that only the first end runs.
-// A write to a pipe with no reader, or past the file-size limit, is refused
-// like any other write rather than ending the process.
-void InstallEnds(EndHook on_break, EndHook on_trap);
-
-// Hold back both ends, the break's and the trap's, across a hand-over that
-// an end must not split; an event that arrives meanwhile runs its hook at
-// the matching release. Holds nest; inside a hook they change nothing.
-void HoldEnds();
-void ReleaseEnds();
-
-// Ends the process at once with exit status `status`.
-[[noreturn]] void Exit(uint8_t status);
-
-}  // namespace host
-// ==== host/posix.h
-// What the host layer's POSIX form (host/posix.cpp) offers POSIX code beyond
-// the interface: the jury's entries install their signal dispositions as the
-// form installs its own.
-
-#include <cstddef>
-
-namespace host_posix {
-
-// Installs `handler` (a function, SIG_IGN or SIG_DFL) for `signal`, with
-// the `count` signals of `masked` held back while it runs.
-void SetSignal(int signal, void (*handler)(int), const int* masked = nullptr, size_t count = 0);
-
-}  // namespace host_posix
-// ==== host/posix_errors.h
-// What the host layer's POSIX form (host/posix.cpp) keeps apart from the
-// system calls, so that it is tested on its own: host error numbers (errno)
-// translated to DOS error codes.
-
-#include <cstdint>
-
-
-namespace host_posix {
-
-// The DOS error code for a host error number met by `request`.
-uint8_t DosErrorCode(int host_errno, host::Request request);
-
-// Whether a write refused with `host_errno` was refused for want of room:
-// a full disk, a quota, the file-size limit.
-bool IsNoRoom(int host_errno);
-
-}  // namespace host_posix
-// ==== host/replace.h
-// The replacement of a file (host::ReplaceFile), written once for every host
-// over the few requests each form gives it, and the rule of the fresh name
-// the file is written under first.
-
-#include <cstddef>
-#include <cstdint>
-
-
-namespace host {
-
-// How many fresh names a replacement tries, one after the other, while an
-// entry of that name already stands in the way (a temporary file another
-// run left).
-KORVALE_INLINE_VARIABLE constexpr unsigned kFreshNameAttempts = 10;
-
-// The most characters of the entry's own name a fresh name keeps: room is
-// left for a dot, a process number of up to 10 digits, a dot, the attempt's
-// digit and the NUL.
-KORVALE_INLINE_VARIABLE constexpr size_t kFreshStemLimit = kEntryNameSize - 14;
-
-// Writes into `name` the fresh name of attempt `attempt` (below
-// kFreshNameAttempts) for `entry`: the entry's name cut to kFreshStemLimit
-// characters, ".", the process number in decimal, "." and the attempt's
-// digit. Returns its length.
-size_t FreshName(const char* entry, uint32_t process, unsigned attempt, char (&name)[kEntryNameSize]);
-
-// What each form gives the replacement.
-namespace form {
-
-// The number the host gives the running process.
-uint32_t ProcessNumber();
-
-// Creates the file `name` for writing, only if no entry of that name stands
-// there (never through a link). kNoHandle when it cannot; `*taken` then says
-// whether an entry stood in the way.
-Handle CreateNew(const char* name, bool* taken);
-
-// Puts the file `from` in the place of the entry `to`, replacing whatever
-// stands there: a link is replaced, never followed.
-bool MoveOver(const char* from, const char* to);
-
-void Remove(const char* name);
-
-}  // namespace form
-
-}  // namespace host
-// ==== base/digits.h
-// Numbers as text, for every layer that writes one: decimal digits for
-// counts, codes and process numbers, hexadecimal words for the failure
-// locations the programs show.
-
-#include <cstddef>
-#include <cstdint>
-
-namespace base {
-
-// Writes the decimal digits of `value`, no leading zeros (a single 0 for
-// zero), at `at`, which has room for them (20 at the most); returns how many.
-inline size_t PutDecimal(uint64_t value, char* at) {
-  char reversed[20];
-  size_t count = 0;
-  do {
-    reversed[count++] = static_cast<char>('0' + value % 10u);
-    value /= 10u;
-  } while (value != 0);
-  for (size_t i = 0; i < count; ++i) at[i] = reversed[count - 1 - i];
-  return count;
-}
-
-// Writes `word` as four upper-case hexadecimal digits at `at`.
-inline void PutHexWord(uint16_t word, char* at) {
-  for (unsigned i = 0; i < 4; ++i) at[i] = "0123456789ABCDEF"[(static_cast<unsigned>(word) >> (12 - 4 * i)) & 0xFu];
-}
-
-}  // namespace base
-// ==== host/win32_errors.h
-// What the host layer's Windows form (host/win32.cpp) keeps apart from the
-// system calls, so that it is built and tested on every host: Windows error
-// numbers (GetLastError) translated to DOS error codes.
-
-#include <cstdint>
-
-
-namespace host_win32 {
-
-// The DOS error code for a Windows error number met by `request`. Windows
-// numbers its errors as DOS did, so the DOS codes pass as they stand.
-uint8_t DosErrorCode(uint32_t windows_error, host::Request request);
-
-// Whether a write refused with `windows_error` was refused for want of
-// room: a full disk, a quota, a file-size limit.
-bool IsNoRoom(uint32_t windows_error);
-
-}  // namespace host_win32
-// ==== task/task.h
-// The task both programs work on: the two file names each program spells, the
-// sequence rule a[i] = a[i-1] + a[i-2] and the Fibonacci numbers behind the
-// coefficient identity a[N] = F(N-2) * a[1] + F(N-1) * a[2].
-
-#include <cstdint>
-
-namespace task {
-
-// Task file and answer file, as the solver and the checker spell them. Each
-// pair names one file: names meet without regard to letter case (host::FindEntry).
-KORVALE_INLINE_VARIABLE constexpr char kSolverTaskName[] = "korvale.in";
-KORVALE_INLINE_VARIABLE constexpr char kSolverAnswerName[] = "korvale.out";
-KORVALE_INLINE_VARIABLE constexpr char kCheckerTaskName[] = "Korvale.IN";
-KORVALE_INLINE_VARIABLE constexpr char kCheckerAnswerName[] = "Korvale.OUT";
-
-// The sequence rule: the term that follows a and b.
-constexpr uint64_t NextTerm(uint64_t a, uint64_t b) { return a + b; }
-
-// The term `steps` on from the two consecutive terms a and b; one return
-// statement, so that a C++11 compiler takes it as constexpr too.
-constexpr uint64_t TermAfter(uint32_t steps, uint64_t a, uint64_t b) {
-  return steps == 0 ? a : TermAfter(steps - 1, b, NextTerm(a, b));
-}
-
-// F(k) with F(0) = 0, F(1) = 1; exact for k <= 93, the last that fits 64 bits.
-constexpr uint64_t Fib(uint32_t k) { return TermAfter(k, 0, 1); }
-
-// A failure point's fixed place, as both programs show it in their failure
-// messages: two 16-bit words, a segment and an offset.
-struct Location {
-  uint16_t segment;
-  uint16_t offset;
-};
-
-// The largest index whose F still fits a signed 32-bit M: F(46) = 1836311903.
-// Past it, F(N) (the smallest a[N], reached from a[1] = a[2] = 1) exceeds every
-// M either program reads into a signed cell.
-KORVALE_INLINE_VARIABLE constexpr int32_t kLastIndexBelowInt32 = 46;
-
-// The largest index whose F still fits an unsigned 32-bit M: F(47) =
-// 2971215073. Past it, F(N) exceeds every M the checker reads.
-KORVALE_INLINE_VARIABLE constexpr int32_t kLastIndexBelowUint32 = 47;
-
-// The range of the task's inputs: 3 <= N <= 46 and 1 <= M <= 2147483647.
-KORVALE_INLINE_VARIABLE constexpr int32_t kLowestIndex = 3;
-KORVALE_INLINE_VARIABLE constexpr int32_t kHighestIndex = kLastIndexBelowInt32;
-KORVALE_INLINE_VARIABLE constexpr int32_t kLowestValue = 1;
-KORVALE_INLINE_VARIABLE constexpr int32_t kHighestValue = 2147483647;
-
-}  // namespace task
-// ==== checker/console.h
-// The checker's file and console layer: files opened by name and handed to
-// the number reader as bytes (checker/tokens.h), verdict lines on
-// standard output, and the one way every failure ends the program (a report,
-// the diagnostic file "ERRORINF.$$$", a notice on standard error and the exit
-// status).
-//
-// The layer has no error returns: a refused open, close or write ends the
-// program at once, and a failed read counts as the end of the file.
-
-#include <cstddef>
-#include <cstdint>
-
-
-namespace checker {
-
-// ---- Exit statuses and the operations named in failure reports -----------
-
-KORVALE_INLINE_VARIABLE constexpr uint8_t kStatusDone = 0;  // any verdict
-// A keyboard break, and the floating-point end.
-KORVALE_INLINE_VARIABLE constexpr uint8_t kStatusInterrupted = 3;
-// A refused operation ends with 160 plus its number: 160 Close, 163 OpenRead,
-// 166 WrBin.
-KORVALE_INLINE_VARIABLE constexpr uint8_t kStatusRefusedBase = 160;
-KORVALE_INLINE_VARIABLE constexpr uint8_t kOpClose = 0;
-KORVALE_INLINE_VARIABLE constexpr uint8_t kOpOpenRead = 3;
-KORVALE_INLINE_VARIABLE constexpr uint8_t kOpWrBin = 6;
-
-// A failure point's fixed place, as "ERRORINF.$$$" shows it: a code segment
-// counted from the start of the program's image, and an offset in it.
-using Location = task::Location;
-
-using Handle = host::Handle;
-KORVALE_INLINE_VARIABLE constexpr Handle kStandardOutput = host::kStandardOutput;
-KORVALE_INLINE_VARIABLE constexpr Handle kStandardError = host::kStandardError;
-
-// Opens the existing file named by `name` (up to its first NUL, at most 64
-// characters) for reading. A refusal ends the program with status 163.
-Handle OpenRead(const char* name, size_t length);
-// A refusal ends the program with status 160.
-void Close(Handle handle);
-
-// The bytes of the file OpenRead gave as `handle`, for the number reader
-// (checker/tokens.h). Any other handle reads as a refused read: the end of
-// the file.
-base::ByteSource& Reader(Handle handle);
-
-// Writes the text of `array` up to its first NUL as one write request.
-void WriteText(Handle handle, const char* array, size_t length);
-// Writes CR LF as one write request.
-void WriteCrLf(Handle handle);
-// Writes `count` bytes; a write refused or cut short ends the program with
-// status 166, and so does the first write when standard output was not open
-// at start.
-void WrBin(Handle handle, const uint8_t* bytes, size_t count);
-
-// The normal end of the run, with exit status `status`.
-[[noreturn]] void EndRun(uint8_t status);
-
-// The end of a floating-point exception, as a trap ends the run: the line
-// "Process Terminated By Floating Point Exception", "ERRORINF.$$$" with
-// error number 0003, the notice, exit status 3; only the first end of a run
-// runs.
-[[noreturn]] void FloatingPointEnd();
-
-// Start-up of the run: the standard handles guarded, a keyboard break and a
-// floating-point or arithmetic trap routed to their ends, a write to a closed
-// pipe or past the file-size limit made a refused write. `program_path` is
-// the path the program was started with, for "ERRORINF.$$$".
-void InstallRunTime(const char* program_path);
-
-}  // namespace checker
-// ==== checker/tokens.h
-// The checker's byte-level work, free of system calls: tokens and numbers
-// read by its rules from the shared byte source, and the texts it writes.
-
-#include <cstddef>
-#include <cstdint>
-
-
-namespace checker {
-
-// The checker's separators: TAB, LF, CR, SUB (26) and space; every other
-// byte is a token character.
-KORVALE_INLINE_VARIABLE constexpr base::Separators kSeparators = base::Separators::kWhiteSpace;
-
-KORVALE_INLINE_VARIABLE constexpr size_t kTokenLimit = 80;
-
-struct Token {
-  uint8_t chars[kTokenLimit];
-  size_t length;
-};
-
-// Skips separators, then takes the run of token characters that follows, at
-// most 80 of them. The separator that ends the run is consumed with it; after
-// 80 characters nothing more is read. The end of the file and a refused read
-// end a token as a separator would.
-Token ReadToken(base::ByteSource& in);
-
-// The decimal value of a token, wrapping modulo 2^32: a leading sign is
-// skipped; the characters "0" to "F" are digits ("0" to "9" worth 0 to 9, the
-// seven from ":" to "@" worth 255, "A" to "F" worth 10 to 15); the first other
-// character, a NUL included, ends the number.
-uint32_t ParseNum(const Token& token);
-
-uint32_t ReadNum32(base::ByteSource& in);
-// The low 16 bits of the number.
-uint16_t ReadNum16(base::ByteSource& in);
-
-// The characters of `array` before its first NUL, or all `length` of them.
-size_t TextLength(const char* array, size_t length);
-
-KORVALE_INLINE_VARIABLE constexpr size_t kReportLimit = 80;
-
-// A failure report: `text`, `name`, ". Dos Error Code " and `code` in decimal,
-// cut to its first 80 characters. Returns its length.
-size_t FormatReport(const char* text, const char* name, uint8_t code, char (&line)[kReportLimit]);
 
 }  // namespace checker
 // ==== checker/soft_real.h
@@ -782,6 +392,57 @@ inline SoftResult SoftMul(SoftReal a, SoftReal b, uint16_t control) {  // FMUL: 
 }
 
 }  // namespace checker
+// ==== task/task.h
+// The task both programs work on: the two file names each program spells, the
+// sequence rule a[i] = a[i-1] + a[i-2] and the Fibonacci numbers behind the
+// coefficient identity a[N] = F(N-2) * a[1] + F(N-1) * a[2].
+
+#include <cstdint>
+
+namespace task {
+
+// Task file and answer file, as the solver and the checker spell them. Each
+// pair names one file: names meet without regard to letter case (host::FindEntry).
+KORVALE_INLINE_VARIABLE constexpr char kSolverTaskName[] = "korvale.in";
+KORVALE_INLINE_VARIABLE constexpr char kSolverAnswerName[] = "korvale.out";
+KORVALE_INLINE_VARIABLE constexpr char kCheckerTaskName[] = "Korvale.IN";
+KORVALE_INLINE_VARIABLE constexpr char kCheckerAnswerName[] = "Korvale.OUT";
+
+// The sequence rule: the term that follows a and b.
+constexpr uint64_t NextTerm(uint64_t a, uint64_t b) { return a + b; }
+
+// The term `steps` on from the two consecutive terms a and b; one return
+// statement, so that a C++11 compiler takes it as constexpr too.
+constexpr uint64_t TermAfter(uint32_t steps, uint64_t a, uint64_t b) {
+  return steps == 0 ? a : TermAfter(steps - 1, b, NextTerm(a, b));
+}
+
+// F(k) with F(0) = 0, F(1) = 1; exact for k <= 93, the last that fits 64 bits.
+constexpr uint64_t Fib(uint32_t k) { return TermAfter(k, 0, 1); }
+
+// A failure point's fixed place, as both programs show it in their failure
+// messages: two 16-bit words, a segment and an offset.
+struct Location {
+  uint16_t segment;
+  uint16_t offset;
+};
+
+// The largest index whose F still fits a signed 32-bit M: F(46) = 1836311903.
+// Past it, F(N) (the smallest a[N], reached from a[1] = a[2] = 1) exceeds every
+// M either program reads into a signed cell.
+KORVALE_INLINE_VARIABLE constexpr int32_t kLastIndexBelowInt32 = 46;
+
+// The largest index whose F still fits an unsigned 32-bit M: F(47) =
+// 2971215073. Past it, F(N) exceeds every M the checker reads.
+KORVALE_INLINE_VARIABLE constexpr int32_t kLastIndexBelowUint32 = 47;
+
+// The range of the task's inputs: 3 <= N <= 46 and 1 <= M <= 2147483647.
+KORVALE_INLINE_VARIABLE constexpr int32_t kLowestIndex = 3;
+KORVALE_INLINE_VARIABLE constexpr int32_t kHighestIndex = kLastIndexBelowInt32;
+KORVALE_INLINE_VARIABLE constexpr int32_t kLowestValue = 1;
+KORVALE_INLINE_VARIABLE constexpr int32_t kHighestValue = 2147483647;
+
+}  // namespace task
 // ==== checker/verdict.h
 // The checker's decision on an answer, and the texts of its verdicts. The
 // checker program makes it on the numbers it reads from its answer file; the
@@ -875,6 +536,35 @@ void AppendNumber(Message& m, uint64_t value);
 void AppendBytes(Message& m, const char* bytes, size_t count);
 
 }  // namespace jury
+// ==== base/digits.h
+// Numbers as text, for every layer that writes one: decimal digits for
+// counts, codes and process numbers, hexadecimal words for the failure
+// locations the programs show.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace base {
+
+// Writes the decimal digits of `value`, no leading zeros (a single 0 for
+// zero), at `at`, which has room for them (20 at the most); returns how many.
+inline size_t PutDecimal(uint64_t value, char* at) {
+  char reversed[20];
+  size_t count = 0;
+  do {
+    reversed[count++] = static_cast<char>('0' + value % 10u);
+    value /= 10u;
+  } while (value != 0);
+  for (size_t i = 0; i < count; ++i) at[i] = reversed[count - 1 - i];
+  return count;
+}
+
+// Writes `word` as four upper-case hexadecimal digits at `at`.
+inline void PutHexWord(uint16_t word, char* at) {
+  for (unsigned i = 0; i < 4; ++i) at[i] = "0123456789ABCDEF"[(static_cast<unsigned>(word) >> (12 - 4 * i)) & 0xFu];
+}
+
+}  // namespace base
 // ==== jury/judging/gate.h
 // The strict form every contestant output must have before the checker sees
 // it. The output is a stream of tokens separated by space, tab, CR and LF:
@@ -919,10 +609,77 @@ size_t GateFeed(Gate& gate, const uint8_t* bytes, size_t count);
 void GateEnd(Gate& gate);
 
 }  // namespace jury
+// ==== base/byte_source.h
+// The buffered byte source the readers of files take their bytes from: a
+// buffer filled by a callback, a look at the next byte, and the scan that
+// skips a run of separators a whole block at a time. The separator sets are
+// named by their bytes; each reader picks its set, and reads its own tokens
+// after them.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace base {
+
+// Fills up to `room` bytes at `bytes`: their count, 0 at the end of the
+// file, or -1 when the read was refused, with its DOS error code in *code.
+using FillBytes = int64_t (*)(void* source, uint8_t* bytes, size_t room, uint8_t* code);
+
+struct ByteSource {
+  FillBytes fill;
+  void* source;
+  uint8_t* buffer;
+  size_t capacity;
+  size_t next = 0;      // first byte not yet consumed
+  size_t filled = 0;    // bytes held in the buffer
+  bool ended = false;   // the end of the file, or a refused read, was met
+  uint8_t refusal = 0;  // the DOS code of the refused read, 0 if none
+};
+
+// The next byte, not consumed: false at the end of the file and after a
+// refused read (`refusal` then holds its code), then and for every later
+// call.
+bool PeekByte(ByteSource& in, uint8_t* byte);
+
+// The bytes the separator sets name.
+KORVALE_INLINE_VARIABLE constexpr uint8_t kTab = 9;
+KORVALE_INLINE_VARIABLE constexpr uint8_t kLineFeed = 10;
+KORVALE_INLINE_VARIABLE constexpr uint8_t kCarriageReturn = 13;
+KORVALE_INLINE_VARIABLE constexpr uint8_t kCtrlZ = 26;
+KORVALE_INLINE_VARIABLE constexpr uint8_t kSpace = 32;
+
+enum class Separators {
+  kControlAndSpace,  // every byte from 0 to 32 but 26
+  kWhiteSpace,       // TAB, LF, CR, 26 and space
+  kStrictWhiteSpace  // TAB, LF, CR and space
+};
+
+bool IsSeparator(uint8_t byte, Separators rule);
+
+// The scan tests whole blocks of this many bytes at once, then the bytes of
+// the block that ends the run one by one.
+KORVALE_INLINE_VARIABLE constexpr size_t kScanBlock = 1024;
+
+// How many of the `length` bytes at `bytes` are separators before the first
+// other byte.
+size_t CountSeparators(const uint8_t* bytes, size_t length, Separators rule);
+
+// The copies of the scan, one for each width of vector a processor may
+// have; CountSeparators runs the widest this one has. For the tests, which
+// hold every copy the processor can run to the plain one's counts.
+enum class ScanCopy { kPlain, kAvx2, kAvx512 };
+bool CanRun(ScanCopy copy);
+size_t CountSeparatorsWith(ScanCopy copy, const uint8_t* bytes, size_t length, Separators rule);
+
+// Consumes the separators that come next, refilling as it goes, and looks at
+// the byte after them as PeekByte does.
+bool SkipSeparators(ByteSource& in, Separators rule, uint8_t* byte);
+
+}  // namespace base
 // ==== jury/judging/judgement.h
 // What a judgement comes to, and the message each outcome carries: the
 // checker's verdict on the contestant's output, the gate's refusal of it, or
-// a judge error (a fault of the jury's files, a failed step of the entry, a
+// a judge error (a fault of the jury's files, a failed step of the adapter, a
 // stop). Every text of a verdict is the checker's own (checker/verdict.h).
 
 #include <cstdint>
@@ -934,7 +691,7 @@ enum class Outcome : uint8_t {
   kPassed,     // the checker passed the output
   kRejected,   // the checker rejected it, for the reason given
   kMalformed,  // the output does not have the form of an answer
-  kJudgeError  // the jury's files are at fault, a step of the entry failed,
+  kJudgeError  // the jury's files are at fault, a step of the adapter failed,
                // or the judgement was stopped
 };
 
@@ -958,7 +715,7 @@ Judgement MalformedJudgement(const Gate& gate);
 // handle or memory free, a device fault) it is a judge error instead.
 Judgement UnreadableOutput(const char* path, int error, bool opening);
 
-// A judge error for a step of the entry that failed with `error` (0: no
+// A judge error for a step of the adapter that failed with `error` (0: no
 // error number): "jury adapter: " `step`, then ": " and the error's text.
 Judgement Failed(const char* step, int error);
 // The same for a step on the file `file`: "jury adapter: " `step` " " `file`
@@ -983,137 +740,19 @@ Judgement WrongJuryAnswer(checker::Verdict verdict, const checker::Answer& answe
 Judgement Stopped(int signal);
 
 }  // namespace jury
-// ==== host/jury.h
-// What the jury's entries ask of the host beyond reading their files and
-// watching for stops (jury/judging/stream.h, jury/judging/stop.h) and
-// their set-up (jury::SetUpEntry, jury/judging/core.h). One form per host:
-// host/posix_jury.cpp, which the entries are built with, and
-// host/win32_jury.cpp, which also gives the Windows forms of the streams,
-// the stops and the set-up, for the one-file checker that a judge may build
-// with MinGW-w64 (jury/one_file).
-
-#include <cstddef>
-#include <cstdint>
-
-namespace jury {
-
-// False when the host's stack limit leaves fewer than `need` bytes below
-// `here`, a local of the caller, with the limit in `*limit`; true where the
-// limit is not known or not set.
-bool StackRoomFor(const void* here, size_t need, uint64_t* limit);
-
-// Creates the file `path` to write, or cuts it to length 0, never through a
-// link where the host has them: its descriptor, or -1 with errno set.
-int CreateOutputFile(const char* path);
-
-// The host's name for the signal `signal`.
-const char* SignalName(int signal);
-
-}  // namespace jury
-// ==== jury/judging/stop.h
-// The signals with which a judging system ends a run it gives up on:
-// SIGTERM, SIGINT, SIGHUP and SIGQUIT. From the entry's start they are held
-// back, and let in only while it waits: for a file to have something to
-// read, so that one is never lost between a look for it and the wait that
-// follows (it is found when the entry next looks, and the judgement ends as
-// stopped), or in a read or write that may wait on a pipe, where the entry
-// could not look again: one that comes there ends the entry at once with its
-// judge error status. Either way no core file is left.
-
-#include <sys/types.h>
-
-#include <cstddef>
-
-namespace jury {
-
-// Holds the stop signals back and gives each a handler that notes it,
-// whatever the entry inherited: their dispositions and the signal mask. A
-// stop that ends the entry at once ends it with `judge_error_status`.
-void WatchStops(int judge_error_status);
-
-// The stop signal that has come, or 0.
-int StopSignal();
-
-// Waits until `fd` has something to read (or its end, or an error), the stop
-// signals let in meanwhile; false when a stop signal came or the wait
-// failed (errno then set).
-bool WaitReadable(int fd);
-
-// read(2) and write(2) that may wait, on a pipe or a FIFO in blocking mode,
-// with the stop signals let in: a stop meanwhile ends the entry at once.
-// After a stop was noted (its judgement being told), a write that would
-// wait is refused with EAGAIN instead, since no second stop may come.
-ssize_t StoppableRead(int fd, void* bytes, size_t room);
-ssize_t StoppableWrite(int fd, const void* bytes, size_t count);
-
-}  // namespace jury
-// ==== jury/judging/stream.h
-// The files an entry reads (the test input, the jury's answer, the
-// contestant's output), read as streams: a FIFO or a pipe is read as its
-// bytes come, a FIFO with no writer as an empty file, and a stop signal ends
-// any wait for more (jury/judging/stop.h).
-
-#include <sys/types.h>
-
-#include <cstddef>
-#include <cstdint>
-
-
-namespace jury {
-
-struct Stream {
-  int fd;
-  // A file whose reads may wait, open in blocking mode: each read waits
-  // first until the file has something to read, the stop signals let in.
-  bool waits_first;
-};
-
-// Opens `path` to read without waiting for a writer; false with errno set.
-bool OpenStream(const char* path, Stream* stream);
-
-// The stream of the open file `fd`, as another program opened it.
-Stream StreamOf(int fd);
-
-// Reads up to `room` bytes into `bytes`: their count, 0 at the end of the
-// file, -1 when the read failed (errno set) or a stop signal came.
-ssize_t ReadPiece(const Stream& stream, uint8_t* bytes, size_t room);
-
-// The reads above have a form per host (jury/judging/stream.cpp for POSIX,
-// host/win32_jury.cpp); the two below, over them, are the same on every
-// host (jury/judging/core.cpp).
-
-// Reads the stream into `bytes` until its end or until the `room` bytes are
-// full, in *length; false as ReadPiece fails.
-bool ReadUpTo(const Stream& stream, uint8_t* bytes, size_t room, size_t* length);
-
-// Reads the stream through `gate` until the gate decides, in constant memory
-// and with nothing of it kept; false as ReadPiece fails.
-bool PassGate(const Stream& stream, Gate& gate);
-
-}  // namespace jury
 // ==== jury/judging/core.h
-// The core every judging-system entry shares. The entry's environment is set
-// up first (SetUpEntry); then a judgement reads the test input strictly, by
+// The core every judging-system adapter shares. The adapter's environment is set
+// up first (SetUpAdapter, jury/host/host.h); then a judgement reads the test input strictly, by
 // the input validator's rules, the jury's answer and the contestant's output
 // through the gate (jury/judging/gate.h), and makes the checker's own
 // decision (checker/verdict.h) in this process: the jury's answer must pass
-// it, and the contestant's output gets its verdict. The entries only turn
+// it, and the contestant's output gets its verdict. The adapters only turn
 // the judgement into their system's protocol.
 
 #include <cstddef>
 
 
 namespace jury {
-
-// What an entry does first, whatever it inherited: the stop signals watched
-// (jury/judging/stop.h); no core file, whatever ends the process; the files
-// it creates with exactly the modes it gives them, whatever the umask; and a
-// write to a pipe with no reader, or past the host's file-size limit,
-// refused like any other write instead of ending the process, so that every
-// failure is reported. A stop that ends the entry at once (jury/judging/stop.h)
-// ends it with `judge_error_status`, the system's status for a judge error.
-// Host-specific: host/posix_jury.cpp, host/win32_jury.cpp.
-void SetUpEntry(int judge_error_status);
 
 // Judges the contestant output read from `output_fd`, as far as the gate
 // needs, in constant memory and with nothing of it stored, for the test input
@@ -1133,15 +772,15 @@ bool WriteAll(int fd, const char* bytes, size_t count);
 
 // Writes `text` and a line feed to `fd`; false, with errno set, when the
 // file refuses any of it. A stop while the write waits on a pipe ends the
-// entry at once.
+// adapter at once.
 bool WriteLine(int fd, const char* text);
 
 }  // namespace jury
-// ==== jury/validator/test_input.h
+// ==== jury/data/test_input.h
 // The form of a test input, as the package's input validator requires it and
-// the jury's entries read it: exactly one line "N M" ended by LF (the line end
+// the jury's adapters read it: exactly one line "N M" ended by LF (the line end
 // of today's package formats), N and M in decimal with no sign and no leading
-// zeros, within the task's range (task/task.h). The entries also take the
+// zeros, within the task's range (task/task.h). The adapters also take the
 // line ended by CR LF, as a system that converts its tests' line ends leaves
 // it; the validator holds the package's own bytes to LF.
 
@@ -1172,7 +811,53 @@ enum class LineEnd : uint8_t {
 TestInputCheck CheckTestInput(const uint8_t* bytes, size_t length, LineEnd ends = LineEnd::kLineFeed);
 
 }  // namespace jury
+#if defined(KORVALE_TESTLIB) || defined(CMS)
+// ==== jury/judging/testlib_result.h
+// What a testlib checker is called with and what it leaves in its result
+// file, for the testlib adapter: the call
+//   check <input> <output> <answer> [<result> [-appes]]
+// and the result file's text, the verdict's message alone, or with -appes
+// an XML document that names the outcome.
+
+#include <cstddef>
+#include <cstdint>
+
+
+namespace jury {
+
+enum class TestlibOutcome : uint8_t { kOk, kWrongAnswer, kPresentationError, kFail };
+
+struct TestlibCall {
+  bool valid;  // false: a call testlib refuses
+  const char* input;
+  const char* output;
+  const char* answer;
+  const char* result;  // nullptr: no result file
+  bool xml;            // -appes: the XML form
+};
+
+// The call the `argc` arguments of `argv` make, "--testset <name>" and
+// "--group <name>" left out wherever they stand; with `result_ignored` (as
+// a checker for ejudge takes them) a fourth and fifth argument are let pass
+// and no result file is written.
+TestlibCall ParseTestlibCall(int argc, const char* const* argv, bool result_ignored);
+
+// Room for a result file's text: the XML form of the longest message, each
+// of its characters escaped.
+KORVALE_INLINE_VARIABLE constexpr size_t kResultRoom = 128 + 6 * kMessageRoom;
+
+// Writes into `text` the result file's text for `outcome` and `message`,
+// and returns its length: the message, or in the XML form the declaration,
+// the element <result> with the outcome, the message escaped as its text,
+// and a line feed.
+size_t ResultText(TestlibOutcome outcome, const char* message, bool xml, char (&text)[kResultRoom]);
+
+}  // namespace jury
+#endif  // defined(KORVALE_TESTLIB) || defined(CMS)
 // ==== checker/count.cpp
+
+#include <csignal>
+#include <cstdlib>
 
 
 #if KORVALE_HAS_X87
@@ -1250,8 +935,15 @@ const SoftTable kSoftTable = MakeSoftTable();
 struct SoftEngine {
   using Real = SoftReal;
 
+  // An unmasked exception ends the count as the unit's trap does, by
+  // SIGFPE: the program's own end for it runs (the checker's is
+  // checker/console.h's), and the count never knows whose. Where SIGFPE is
+  // ignored, a handler returns or the raise fails, the count cannot go on.
   static void EndOnUnmasked(uint16_t raised) {
-    if ((raised & ~kCountControlWord & kAllExceptions) != 0) FloatingPointEnd();
+    if ((raised & ~kCountControlWord & kAllExceptions) != 0) {
+      (void)std::raise(SIGFPE);
+      std::abort();
+    }
   }
   static Real Checked(const SoftResult& result) {
     EndOnUnmasked(result.raised);
@@ -1461,863 +1153,6 @@ bool ReachesTarget(uint16_t n, uint32_t first, uint32_t second, uint32_t m) {
     term = next;
   }
   return term == m;
-}
-
-}  // namespace checker
-// ==== base/byte_source.cpp
-
-#if defined(__x86_64__)
-#include <cpuid.h>
-#include <immintrin.h>
-#endif
-
-namespace base {
-
-bool PeekByte(ByteSource& in, uint8_t* byte) {
-  if (in.next == in.filled) {
-    if (in.ended) return false;
-    const int64_t got = in.fill(in.source, in.buffer, in.capacity, &in.refusal);
-    if (got <= 0) {
-      in.ended = true;
-      return false;
-    }
-    in.next = 0;
-    in.filled = static_cast<size_t>(got);
-  }
-  *byte = in.buffer[in.next];
-  return true;
-}
-
-bool IsSeparator(uint8_t byte, Separators rule) {
-  switch (rule) {
-    case Separators::kControlAndSpace:
-      return byte <= kSpace && byte != kCtrlZ;
-    case Separators::kWhiteSpace:
-      return byte == kTab || byte == kLineFeed || byte == kCarriageReturn || byte == kCtrlZ || byte == kSpace;
-    case Separators::kStrictWhiteSpace:
-      break;
-  }
-  return byte == kTab || byte == kLineFeed || byte == kCarriageReturn || byte == kSpace;
-}
-
-namespace {
-
-// Each block is tested with no early exit, which the compiler turns into
-// vector instructions, and only its end result is looked at: a long run of
-// separators then costs little more than its copy into the buffer.
-constexpr size_t kBlock = kScanBlock;
-
-// Whether every byte of the block is `first`: one XOR and one OR a vector,
-// the cheapest test there is. The halves are ORed apart, so that two chains
-// of ORs run side by side.
-inline __attribute__((always_inline)) bool AllAre(const uint8_t* block, uint8_t first) {
-  constexpr size_t kHalf = kBlock / 2;
-  uint8_t low = 0;
-  uint8_t high = 0;
-  for (size_t j = 0; j < kHalf; ++j) {
-    low |= static_cast<uint8_t>(block[j] ^ first);
-    high |= static_cast<uint8_t>(block[kHalf + j] ^ first);
-  }
-  return (low | high) == 0;
-}
-
-// Every byte from 0 to 32 but 26: the largest byte of the block, and whether
-// it holds a 26.
-inline __attribute__((always_inline)) bool AllControlAndSpace(const uint8_t* block) {
-  uint8_t highest = 0;     // the largest byte of the block
-  uint8_t nearest = 0xFF;  // 0 when the block holds a 26
-  for (size_t j = 0; j < kBlock; ++j) {
-    const uint8_t c = block[j];
-    highest = c > highest ? c : highest;
-    const uint8_t apart = static_cast<uint8_t>(c ^ kCtrlZ);
-    nearest = apart < nearest ? apart : nearest;
-  }
-  return highest <= kSpace && nearest != 0;
-}
-
-// The white-space bytes in three groups: c | 4 is 13 only for 9 and 13,
-// c & kLineFeedMask is 10 only for 10 (and for 26 when the mask clears bit
-// 4), and c ^ 32 is 0 only for 32. Per byte the least of the three distances
-// (XOR), 0 for a separator; over the block the largest of those.
-template <uint8_t kLineFeedMask>
-inline __attribute__((always_inline)) bool AllWhiteSpace(const uint8_t* block) {
-  uint8_t farthest = 0;
-  for (size_t j = 0; j < kBlock; ++j) {
-    const uint8_t c = block[j];
-    const auto tab_or_return = static_cast<uint8_t>((c | 4u) ^ kCarriageReturn);
-    const auto line_feed = static_cast<uint8_t>((c & kLineFeedMask) ^ kLineFeed);
-    const auto space = static_cast<uint8_t>(c ^ kSpace);
-    uint8_t apart = tab_or_return < line_feed ? tab_or_return : line_feed;
-    apart = space < apart ? space : apart;
-    farthest = apart > farthest ? apart : farthest;
-  }
-  return farthest == 0;
-}
-
-template <Separators kRule>
-inline __attribute__((always_inline)) bool AllOfRule(const uint8_t* block) {
-  if (kRule == Separators::kControlAndSpace) return AllControlAndSpace(block);
-  if (kRule == Separators::kWhiteSpace) return AllWhiteSpace<0xEF>(block);
-  return AllWhiteSpace<0xFF>(block);
-}
-
-// What a copy tests whole blocks against: one byte repeated, or the white
-// space of a rule; the bytes from 0 to 32 but 26 have a test of their own.
-enum class Test { kRepeated, kWhiteSpace, kStrictWhiteSpace };
-
-// The key of a test, as wide as the widest vector: the byte repeated, or
-// the white space as a table of 16 bytes (repeated, since PSHUFB looks up
-// within each 16 bytes of a vector), for the x86-64 copies below, which
-// look up each byte's entry by the low nibble of an index made from it: a
-// byte is white space exactly when it equals its entry. The index is the
-// byte itself for TAB, LF, CR and space, whose low nibbles differ; with 26
-// too, whose low nibble is LF's, it is the rounded-up mean of the byte and 7
-// (PAVGB), which parts all five: 8, 9, 10, 17 and 20 for 9, 10, 13, 26 and
-// 32. A nibble that no white space has holds 32: a byte equal to it is white
-// space all the same. PSHUFB looks up 0 for an index of 128 or more, which
-// no byte with such an index equals. The plain copy needs no table.
-constexpr size_t kWidest = 64;
-
-struct Key {
-  uint8_t bytes[kWidest];
-};
-
-constexpr uint8_t kMeanWith = 7;
-
-constexpr uint8_t IndexOf(uint8_t byte, bool by_mean) {
-  return by_mean ? static_cast<uint8_t>((byte + kMeanWith + 1) / 2) : byte;
-}
-
-constexpr uint8_t kWhite[] = {kTab, kLineFeed, kCarriageReturn, kCtrlZ, kSpace};
-
-constexpr size_t kWhiteCount = sizeof kWhite;
-
-// The white space whose index has the low nibble `nibble`, from kWhite[k]
-// on; space where none has. Written as one expression, which a checker
-// built as C++11 takes, since the one-file checker is built so.
-constexpr uint8_t EntryAt(size_t nibble, bool by_mean, size_t k = 0) {
-  return k == kWhiteCount ? kSpace
-         : (kWhite[k] != kCtrlZ || by_mean) && IndexOf(kWhite[k], by_mean) % 16 == nibble
-             ? kWhite[k]  // 26 only where it counts
-             : EntryAt(nibble, by_mean, k + 1);
-}
-
-#define KORVALE_NIBBLES(m)                                                                            \
-  EntryAt(0, m), EntryAt(1, m), EntryAt(2, m), EntryAt(3, m), EntryAt(4, m), EntryAt(5, m), EntryAt(6, m), \
-      EntryAt(7, m), EntryAt(8, m), EntryAt(9, m), EntryAt(10, m), EntryAt(11, m), EntryAt(12, m),          \
-      EntryAt(13, m), EntryAt(14, m), EntryAt(15, m)
-#define KORVALE_TABLE(m) \
-  { { KORVALE_NIBBLES(m), KORVALE_NIBBLES(m), KORVALE_NIBBLES(m), KORVALE_NIBBLES(m) } }
-static_assert(kWidest == size_t{4} * 16, "a table is four rows of 16 nibbles");
-constexpr Key kWhiteSpaceTable = KORVALE_TABLE(true);
-constexpr Key kStrictWhiteSpaceTable = KORVALE_TABLE(false);
-#undef KORVALE_TABLE
-#undef KORVALE_NIBBLES
-
-// Two white-space bytes of one nibble would leave one of them out.
-constexpr bool HoldsEach(bool by_mean, size_t k = 0) {
-  return k == kWhiteCount ||
-         (((kWhite[k] == kCtrlZ && !by_mean) || EntryAt(IndexOf(kWhite[k], by_mean) % 16, by_mean) == kWhite[k]) &&
-          HoldsEach(by_mean, k + 1));
-}
-static_assert(HoldsEach(true) && HoldsEach(false), "each white-space byte has a nibble of its own");
-
-// Each copy's whole blocks from `i` on: Passing, those that pass the test
-// with its key; ControlAndSpace, those of bytes from 0 to 32 but 26.
-struct PlainBlocks {
-  template <Test kTest>
-  static size_t Passing(const uint8_t* bytes, size_t i, size_t length, const Key& key) {
-    while (length - i >= kBlock) {
-      if (kTest == Test::kRepeated && !AllAre(bytes + i, key.bytes[0])) break;
-      if (kTest == Test::kWhiteSpace && !AllOfRule<Separators::kWhiteSpace>(bytes + i)) break;
-      if (kTest == Test::kStrictWhiteSpace && !AllOfRule<Separators::kStrictWhiteSpace>(bytes + i)) break;
-      i += kBlock;
-    }
-    return i;
-  }
-
-  static size_t ControlAndSpace(const uint8_t* bytes, size_t i, size_t length) {
-    while (length - i >= kBlock && AllOfRule<Separators::kControlAndSpace>(bytes + i)) i += kBlock;
-    return i;
-  }
-};
-
-// The scan itself, over each copy's whole blocks, then the bytes of the
-// block that stops the run one by one. A run that opens with its first byte
-// repeated is tested against that byte while it lasts, the cheapest test
-// there is, for a run of spaces or of one line end; then against the rule.
-template <class Blocks>
-size_t Count(const uint8_t* bytes, size_t length, Separators rule) {
-  size_t i = 0;
-  if (length >= kBlock && IsSeparator(bytes[0], rule)) {
-    Key repeated{};
-    for (uint8_t& byte : repeated.bytes) byte = bytes[0];
-    i = Blocks::template Passing<Test::kRepeated>(bytes, 0, length, repeated);
-  }
-  switch (rule) {
-    case Separators::kControlAndSpace:
-      i = Blocks::ControlAndSpace(bytes, i, length);
-      break;
-    case Separators::kWhiteSpace:
-      i = Blocks::template Passing<Test::kWhiteSpace>(bytes, i, length, kWhiteSpaceTable);
-      break;
-    case Separators::kStrictWhiteSpace:
-      i = Blocks::template Passing<Test::kStrictWhiteSpace>(bytes, i, length, kStrictWhiteSpaceTable);
-      break;
-  }
-  while (i < length && IsSeparator(bytes[i], rule)) ++i;
-  return i;
-}
-
-using Scan = size_t (*)(const uint8_t* bytes, size_t length, Separators rule);
-
-size_t CountPlain(const uint8_t* bytes, size_t length, Separators rule) {
-  return Count<PlainBlocks>(bytes, length, rule);
-}
-
-// On x86-64, copies for processors with AVX-512 and with AVX2 too, written
-// with the byte shuffle (PSHUFB), which the plain copy cannot count on: it
-// looks up 16 entries for every byte of a vector at once, so that testing
-// bytes against the whole set of white space costs about what a test
-// against one byte does, and any mix of separators is read as fast as a run
-// of spaces. Each block is tested once, at its end, with no reduction
-// across the vector. The processor is asked which copy fits only when a run
-// first spans a whole block: the question (CPUID) is dear in a virtual
-// machine, and the few bytes of a judging run's files never need the
-// answer. So no target_clones, whose resolver asks at every start.
-#if defined(__x86_64__)
-
-// Fails: per vector, the bits of the bytes that fail the test, each byte
-// XOR the repeated byte or XOR its entry in the table. They are ORed over
-// the block in two chains side by side. The bytes from 0 to 32 but 26 are
-// told by the largest byte of the block and the least of each byte XOR 26.
-// Fails is always inlined, so that no vector is passed between functions:
-// Windows passes one through memory that GCC may not align to its width.
-struct Avx512Blocks {
-  template <Test kTest>
-  __attribute__((target("avx512bw"), always_inline)) static __m512i Fails(const uint8_t* at, __m512i key) {
-    const __m512i c = _mm512_loadu_si512(at);
-    if (kTest == Test::kRepeated) return _mm512_xor_si512(c, key);
-    const __m512i index = kTest == Test::kWhiteSpace ? _mm512_avg_epu8(c, _mm512_set1_epi8(kMeanWith)) : c;
-    return _mm512_xor_si512(_mm512_shuffle_epi8(key, index), c);
-  }
-
-  template <Test kTest>
-  __attribute__((target("avx512bw"))) static size_t Passing(const uint8_t* bytes, size_t i, size_t length,
-                                                           const Key& key_bytes) {
-    const __m512i key = _mm512_loadu_si512(key_bytes.bytes);
-    for (; length - i >= kBlock; i += kBlock) {
-      __m512i even = _mm512_setzero_si512();
-      __m512i odd = _mm512_setzero_si512();
-      for (size_t j = 0; j < kBlock; j += 128) {
-        even = _mm512_or_si512(even, Fails<kTest>(bytes + i + j, key));
-        odd = _mm512_or_si512(odd, Fails<kTest>(bytes + i + j + 64, key));
-      }
-      const __m512i fails = _mm512_or_si512(even, odd);
-      if (_mm512_test_epi8_mask(fails, fails) != 0) break;
-    }
-    return i;
-  }
-
-  __attribute__((target("avx512bw"))) static size_t ControlAndSpace(const uint8_t* bytes, size_t i, size_t length) {
-    const __m512i ctrl_z = _mm512_set1_epi8(kCtrlZ);
-    for (; length - i >= kBlock; i += kBlock) {
-      __m512i highest = _mm512_setzero_si512();
-      __m512i nearest = _mm512_set1_epi8(-1);  // a 0 where the block holds a 26
-#pragma GCC unroll 16
-      for (size_t j = 0; j < kBlock; j += 64) {
-        const __m512i c = _mm512_loadu_si512(bytes + i + j);
-        highest = _mm512_max_epu8(highest, c);
-        nearest = _mm512_min_epu8(nearest, _mm512_xor_si512(c, ctrl_z));
-      }
-      const __mmask64 fails = _mm512_cmpgt_epu8_mask(highest, _mm512_set1_epi8(kSpace)) |
-                              _mm512_cmpeq_epi8_mask(nearest, _mm512_setzero_si512());
-      if (fails != 0) break;
-    }
-    return i;
-  }
-};
-
-struct Avx2Blocks {
-  template <Test kTest>
-  __attribute__((target("avx2"), always_inline)) static __m256i Fails(const uint8_t* at, __m256i key) {
-    const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-    if (kTest == Test::kRepeated) return _mm256_xor_si256(c, key);
-    const __m256i index = kTest == Test::kWhiteSpace ? _mm256_avg_epu8(c, _mm256_set1_epi8(kMeanWith)) : c;
-    return _mm256_xor_si256(_mm256_shuffle_epi8(key, index), c);
-  }
-
-  template <Test kTest>
-  __attribute__((target("avx2"))) static size_t Passing(const uint8_t* bytes, size_t i, size_t length,
-                                                       const Key& key_bytes) {
-    const __m256i key = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(key_bytes.bytes));
-    for (; length - i >= kBlock; i += kBlock) {
-      __m256i even = _mm256_setzero_si256();
-      __m256i odd = _mm256_setzero_si256();
-      for (size_t j = 0; j < kBlock; j += 64) {
-        even = _mm256_or_si256(even, Fails<kTest>(bytes + i + j, key));
-        odd = _mm256_or_si256(odd, Fails<kTest>(bytes + i + j + 32, key));
-      }
-      const __m256i fails = _mm256_or_si256(even, odd);
-      if (_mm256_testz_si256(fails, fails) == 0) break;
-    }
-    return i;
-  }
-
-  __attribute__((target("avx2"))) static size_t ControlAndSpace(const uint8_t* bytes, size_t i, size_t length) {
-    const __m256i ctrl_z = _mm256_set1_epi8(kCtrlZ);
-    for (; length - i >= kBlock; i += kBlock) {
-      __m256i highest = _mm256_setzero_si256();
-      __m256i nearest = _mm256_set1_epi8(-1);  // a 0 where the block holds a 26
-#pragma GCC unroll 32
-      for (size_t j = 0; j < kBlock; j += 32) {
-        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + i + j));
-        highest = _mm256_max_epu8(highest, c);
-        nearest = _mm256_min_epu8(nearest, _mm256_xor_si256(c, ctrl_z));
-      }
-      // What is left of the largest byte above 32, and the 26s.
-      const __m256i fails = _mm256_or_si256(_mm256_subs_epu8(highest, _mm256_set1_epi8(kSpace)),
-                                            _mm256_cmpeq_epi8(nearest, _mm256_setzero_si256()));
-      if (_mm256_testz_si256(fails, fails) == 0) break;
-    }
-    return i;
-  }
-};
-
-size_t CountAvx512(const uint8_t* bytes, size_t length, Separators rule) {
-  return Count<Avx512Blocks>(bytes, length, rule);
-}
-
-size_t CountAvx2(const uint8_t* bytes, size_t length, Separators rule) {
-  return Count<Avx2Blocks>(bytes, length, rule);
-}
-
-// Which of the two the processor has, and whether the system saves the
-// registers they use (XCR0: 0x6 for AVX, 0xE6 for AVX-512 too).
-struct Extensions {
-  bool avx2 = false;
-  bool avx512 = false;
-};
-
-__attribute__((target("xsave"))) Extensions AskProcessor() {
-  Extensions has;
-  unsigned a = 0;
-  unsigned b = 0;
-  unsigned c = 0;
-  unsigned d = 0;
-  if (__get_cpuid(1, &a, &b, &c, &d) == 0 || (c & bit_OSXSAVE) == 0) return has;
-  const uint64_t saved = __builtin_ia32_xgetbv(0);
-  if (__get_cpuid_count(7, 0, &a, &b, &c, &d) == 0) return has;
-  has.avx512 = (b & bit_AVX512F) != 0 && (b & bit_AVX512BW) != 0 && (saved & 0xE6) == 0xE6;
-  has.avx2 = (b & bit_AVX2) != 0 && (saved & 0x6) == 0x6;
-  return has;
-}
-
-bool Runs(ScanCopy copy) {
-  const Extensions has = AskProcessor();
-  if (copy == ScanCopy::kAvx512) return has.avx512;
-  return copy == ScanCopy::kPlain || has.avx2;
-}
-
-Scan CopyOf(ScanCopy copy) {
-  if (copy == ScanCopy::kAvx512) return CountAvx512;
-  if (copy == ScanCopy::kAvx2) return CountAvx2;
-  return CountPlain;
-}
-
-// The widest copy the processor runs.
-Scan ChooseScan() {
-  const Extensions has = AskProcessor();
-  if (has.avx512) return CountAvx512;
-  return has.avx2 ? CountAvx2 : CountPlain;
-}
-#else
-bool Runs(ScanCopy copy) { return copy == ScanCopy::kPlain; }
-
-Scan CopyOf(ScanCopy /*copy*/) { return CountPlain; }
-
-Scan ChooseScan() { return CountPlain; }
-#endif
-
-// The copy in use, chosen at the first run that needs it.
-Scan chosen_scan = nullptr;
-
-}  // namespace
-
-size_t CountSeparators(const uint8_t* bytes, size_t length, Separators rule) {
-  if (length < kBlock) return CountPlain(bytes, length, rule);
-  if (chosen_scan == nullptr) chosen_scan = ChooseScan();
-  return chosen_scan(bytes, length, rule);
-}
-
-bool CanRun(ScanCopy copy) { return Runs(copy); }
-
-size_t CountSeparatorsWith(ScanCopy copy, const uint8_t* bytes, size_t length, Separators rule) {
-  return CopyOf(copy)(bytes, length, rule);
-}
-
-bool SkipSeparators(ByteSource& in, Separators rule, uint8_t* byte) {
-  bool got = PeekByte(in, byte);
-  while (got && IsSeparator(*byte, rule)) {
-    in.next += CountSeparators(in.buffer + in.next, in.filled - in.next, rule);
-    got = PeekByte(in, byte);
-  }
-  return got;
-}
-
-}  // namespace base
-// ==== host/replace.cpp
-
-
-namespace host {
-
-size_t FreshName(const char* entry, uint32_t process, unsigned attempt, char (&name)[kEntryNameSize]) {
-  size_t length = 0;
-  for (; length < kFreshStemLimit && entry[length] != '\0'; ++length) name[length] = entry[length];
-  name[length++] = '.';
-  length += base::PutDecimal(process, name + length);
-  name[length++] = '.';
-  name[length++] = static_cast<char>('0' + attempt);
-  name[length] = '\0';
-  return length;
-}
-
-bool ReplaceFile(const char* entry, const Piece* pieces, size_t count) {
-  char temporary[kEntryNameSize];
-  Handle file = kNoHandle;
-  for (unsigned attempt = 0; attempt < kFreshNameAttempts && file == kNoHandle; ++attempt) {
-    FreshName(entry, form::ProcessNumber(), attempt, temporary);
-    bool taken = false;
-    file = form::CreateNew(temporary, &taken);
-    if (file == kNoHandle && !taken) return false;
-  }
-  if (file == kNoHandle) return false;
-  // Whole or not at all: a write cut short is written on from where it
-  // stopped, and one that takes nothing fails the file.
-  bool whole = true;
-  for (size_t i = 0; whole && i < count; ++i) {
-    const auto* bytes = static_cast<const uint8_t*>(pieces[i].bytes);
-    for (size_t done = 0; whole && done < pieces[i].length;) {
-      Refusal ignored;
-      const int64_t put = Write(file, bytes + done, pieces[i].length - done, &ignored);
-      whole = put > 0;
-      done += whole ? static_cast<size_t>(put) : 0;
-    }
-  }
-  Refusal ignored;
-  whole = Close(file, &ignored) && whole;
-  if (whole && form::MoveOver(temporary, entry)) return true;
-  form::Remove(temporary);
-  return false;
-}
-
-}  // namespace host
-// ==== host/win32_errors.cpp
-
-#include <cstddef>
-
-namespace host_win32 {
-
-namespace {
-
-// Windows error numbers (winerror.h) beyond the DOS codes themselves.
-constexpr uint32_t kOutOfMemory = 14;
-constexpr uint32_t kInvalidDrive = 15;
-constexpr uint32_t kBadUnit = 20;
-constexpr uint32_t kNotReady = 21;
-constexpr uint32_t kCrc = 23;
-constexpr uint32_t kSeek = 25;
-constexpr uint32_t kNotDosDisk = 26;
-constexpr uint32_t kSectorNotFound = 27;
-constexpr uint32_t kLockViolation = 33;
-constexpr uint32_t kHandleDiskFull = 39;
-constexpr uint32_t kBadNetPath = 53;
-constexpr uint32_t kDeviceNotThere = 55;
-constexpr uint32_t kInvalidParameter = 87;
-constexpr uint32_t kBrokenPipe = 109;
-constexpr uint32_t kDiskFull = 112;
-constexpr uint32_t kInvalidName = 123;
-constexpr uint32_t kBadPathName = 161;
-constexpr uint32_t kBusy = 170;
-constexpr uint32_t kNameTooLong = 206;
-constexpr uint32_t kFileTooLarge = 223;
-constexpr uint32_t kPipeClosing = 232;
-constexpr uint32_t kPipeNotConnected = 233;
-constexpr uint32_t kNotADirectory = 267;
-constexpr uint32_t kPrivilegeNotHeld = 1314;
-constexpr uint32_t kNotEnoughQuota = 1816;
-constexpr uint32_t kCannotResolveName = 1921;
-constexpr uint32_t kQuotaExceeded = 1295;
-
-// A device fault: the fault of the request that met it.
-constexpr uint8_t kDeviceFault = 0;
-
-struct Translation {
-  uint32_t windows_error;
-  uint8_t dos_code;
-};
-
-constexpr Translation kTranslations[] = {
-    // DOS codes that Windows numbers as DOS did.
-    {host::kDosFileNotFound, host::kDosFileNotFound},
-    {host::kDosPathNotFound, host::kDosPathNotFound},
-    {host::kDosNoHandle, host::kDosNoHandle},
-    {host::kDosAccessDenied, host::kDosAccessDenied},
-    {host::kDosInvalidHandle, host::kDosInvalidHandle},
-    {host::kDosNoMemory, host::kDosNoMemory},
-    {host::kDosInvalidAccess, host::kDosInvalidAccess},
-    {host::kDosWriteProtect, host::kDosWriteProtect},
-    {host::kDosWriteFault, host::kDosWriteFault},
-    {host::kDosReadFault, host::kDosReadFault},
-    {host::kDosGeneralFailure, host::kDosGeneralFailure},
-    {host::kDosSharingViolation, host::kDosSharingViolation},
-    // A drive, a share or a directory on the path that is missing or not a
-    // directory, a name the file system cannot hold or a link that cannot be
-    // followed to its end: the path is not found.
-    {kInvalidDrive, host::kDosPathNotFound},
-    {kBadNetPath, host::kDosPathNotFound},
-    {kInvalidName, host::kDosPathNotFound},
-    {kBadPathName, host::kDosPathNotFound},
-    {kNameTooLong, host::kDosPathNotFound},
-    {kNotADirectory, host::kDosPathNotFound},
-    {kCannotResolveName, host::kDosPathNotFound},
-    {kPrivilegeNotHeld, host::kDosAccessDenied},
-    {kOutOfMemory, host::kDosNoMemory},
-    {kNotEnoughQuota, host::kDosNoMemory},
-    {kInvalidParameter, host::kDosInvalidAccess},
-    // A region locked, or a file or device in use, by another program.
-    {kLockViolation, host::kDosSharingViolation},
-    {kBusy, host::kDosSharingViolation},
-    // A device that fails or is gone, a pipe with no reader, a disk or quota
-    // that is full, a file over the file system's size limit.
-    {kBadUnit, kDeviceFault},
-    {kNotReady, kDeviceFault},
-    {kCrc, kDeviceFault},
-    {kSeek, kDeviceFault},
-    {kNotDosDisk, kDeviceFault},
-    {kSectorNotFound, kDeviceFault},
-    {kDeviceNotThere, kDeviceFault},
-    {kBrokenPipe, kDeviceFault},
-    {kPipeClosing, kDeviceFault},
-    {kPipeNotConnected, kDeviceFault},
-    {kHandleDiskFull, kDeviceFault},
-    {kDiskFull, kDeviceFault},
-    {kFileTooLarge, kDeviceFault},
-    {kQuotaExceeded, kDeviceFault},
-};
-
-}  // namespace
-
-uint8_t DosErrorCode(uint32_t windows_error, host::Request request) {
-  for (const Translation& t : kTranslations) {
-    if (t.windows_error != windows_error) continue;
-    return t.dos_code != kDeviceFault ? t.dos_code : host::DeviceFaultCode(request);
-  }
-  return host::kDosGeneralFailure;
-}
-
-bool IsNoRoom(uint32_t windows_error) {
-  return windows_error == kHandleDiskFull || windows_error == kDiskFull || windows_error == kFileTooLarge ||
-         windows_error == kQuotaExceeded;
-}
-
-}  // namespace host_win32
-// ==== checker/console.cpp
-
-#include <csignal>
-
-
-namespace checker {
-
-namespace {
-
-// Each failure point's fixed place in "ERRORINF.$$$". The run-time handlers
-// sit in the image's first code segment, the file layer in its third.
-constexpr uint16_t kImageSegment = 0x0E1C;
-constexpr Location kAtBreak{0x0000, 0x0057};
-constexpr Location kAtFloatingPoint{0x0000, 0x00A9};
-constexpr Location kAtOpenRead{0x0002, 0x00C4};
-constexpr Location kAtClose{0x0002, 0x0131};
-constexpr Location kAtWrBin{0x0002, 0x0213};
-constexpr Location kAtWrBinUnopened{0x0002, 0x01E8};
-
-constexpr char kErrorFileName[] = "ERRORINF.$$$";
-constexpr char kNotice[] = "Runtime Error - ERRORINF.$$$ Created\r\n";
-constexpr char kBreakLine[] = "Process Terminated By Ctl C\r\n";
-constexpr char kFloatingPointLine[] = "Process Terminated By Floating Point Exception\r\n";
-constexpr uint8_t kCrLf[] = {13, 10};
-
-// Names handed to OpenRead are cut to this many characters.
-constexpr size_t kNameLimit = 64;
-
-// The files are read through one buffer: the checker reads one file at a time.
-// A huge file then costs few system calls, and the bytes still arrive in file
-// order. Aligned to a page, so that the host copies into whole pages, and a
-// run of separators that fills whole buffers is scanned from their start, a
-// cache line's.
-constexpr size_t kReadBufferSize = size_t{128} * 1024;
-alignas(4096) uint8_t read_buffer[kReadBufferSize];
-Handle read_handle = host::kNoHandle;
-
-// Standard output is written in pieces of at most this many bytes, one write
-// request each; every verdict line is one piece.
-constexpr size_t kChannelSize = 512;
-
-// The DOS code of the layer's last refused request, 0 if none was refused.
-uint8_t last_error = 0;
-bool output_unopened = false;
-
-// Read by the end hooks, hence sig_atomic_t.
-volatile sig_atomic_t ending = 0;
-const char* program_path = "";
-
-int64_t FillFromHandle(void* source, uint8_t* bytes, size_t room, uint8_t* code) {
-  host::Refusal refusal;
-  const int64_t got = host::Read(*static_cast<const Handle*>(source), bytes, room, &refusal);
-  if (got < 0) last_error = *code = refusal.code;
-  return got;
-}
-
-// The reader of the file open at read_handle, set field by field, as C++11
-// builds no aggregate with member defaults.
-base::ByteSource HandleReader() {
-  base::ByteSource in{};
-  in.fill = FillFromHandle;
-  in.source = &read_handle;
-  in.buffer = read_buffer;
-  in.capacity = kReadBufferSize;
-  return in;
-}
-
-base::ByteSource reader = HandleReader();
-
-int64_t RefuseUnopened(void* /*source*/, uint8_t* /*bytes*/, size_t /*room*/, uint8_t* code) {
-  last_error = *code = host::kDosInvalidHandle;
-  return -1;
-}
-
-// The reader of a handle that OpenRead did not give, made afresh at each
-// use (Reader).
-base::ByteSource UnopenedReader() {
-  base::ByteSource in{};
-  in.fill = RefuseUnopened;
-  return in;
-}
-
-base::ByteSource unopened = UnopenedReader();
-
-// A write whose result is ignored: a failure report, a notice, the parts of
-// an end that have nowhere left to report a refusal to.
-void WriteUnchecked(Handle handle, const void* bytes, size_t length) {
-  host::Refusal ignored;
-  (void)host::Write(handle, static_cast<const uint8_t*>(bytes), length, &ignored);
-}
-
-size_t CStringLength(const char* text) {
-  size_t length = 0;
-  while (text[length] != '\0') ++length;
-  return length;
-}
-
-// Writes the diagnostic file, replacing whatever stands at its entry (one
-// spelled in another letter case counts). A break meanwhile waits until the
-// file is whole.
-void WriteErrorFile(uint8_t e, Location where) {
-  char head[] = "0000/0000:0000 0000\r\n";
-  base::PutHexWord(static_cast<uint16_t>(kImageSegment + where.segment), head);
-  base::PutHexWord(where.segment, head + 5);
-  base::PutHexWord(where.offset, head + 10);
-  base::PutHexWord(e, head + 15);
-  const char tail[] = "\r\n\x1a";
-  const host::Piece pieces[] = {
-      {head, sizeof head - 1}, {program_path, CStringLength(program_path)}, {tail, sizeof tail - 1}};
-  host::HoldEnds();
-  char room[host::kEntryNameSize];
-  host::ReplaceFile(host::FindEntry(kErrorFileName, room), pieces, 3);
-  host::ReleaseEnds();
-}
-
-// Ends the program after a failure: the diagnostic file, the notice, then the
-// normal end with status `e`. A failure while the program already ends ends
-// it at once with its own status.
-[[noreturn]] void ErrorStop(uint8_t e, Location where) {
-  if (ending != 0) host::Exit(e);
-  ending = 1;
-  WriteErrorFile(e, where);
-  WriteUnchecked(kStandardError, kNotice, sizeof kNotice - 1);
-  EndRun(e);
-}
-
-// The report goes to standard output directly, its results ignored: a broken
-// output has nowhere left to report to.
-[[noreturn]] void ReportFailure(uint8_t op, const char* text, const char* name, uint8_t code,
-                                Location where) {
-  char line[kReportLimit];
-  WriteUnchecked(kStandardOutput, line, FormatReport(text, name, code, line));
-  WriteUnchecked(kStandardOutput, kCrLf, sizeof kCrLf);
-  ErrorStop(static_cast<uint8_t>(kStatusRefusedBase + op), where);
-}
-
-[[noreturn]] void EndInterrupted(const char* line, size_t length, Location where) {
-  if (ending != 0) host::Exit(kStatusInterrupted);
-  WriteUnchecked(kStandardError, line, length);
-  ErrorStop(kStatusInterrupted, where);
-}
-
-[[noreturn]] void EndOnBreak() { EndInterrupted(kBreakLine, sizeof kBreakLine - 1, kAtBreak); }
-
-// A trap leaves the unit's exception flags set; nothing here touches the
-// unit, and nothing returns to the trapping instruction.
-[[noreturn]] void EndOnTrap() {
-  EndInterrupted(kFloatingPointLine, sizeof kFloatingPointLine - 1, kAtFloatingPoint);
-}
-
-}  // namespace
-
-Handle OpenRead(const char* name, size_t length) {
-  char text[kNameLimit + 1];
-  const size_t count = TextLength(name, length < kNameLimit ? length : kNameLimit);
-  for (size_t i = 0; i < count; ++i) text[i] = name[i];
-  text[count] = '\0';
-
-  host::Refusal refusal{host::kDosNoHandle, false};  // the one read buffer is taken
-  const Handle opened = read_handle < 0 ? host::OpenExisting(text, &refusal) : host::kNoHandle;
-  if (opened == host::kNoHandle) {
-    last_error = refusal.code;
-    ReportFailure(kOpOpenRead, "OpenRead : ", text, refusal.code, kAtOpenRead);
-  }
-  read_handle = opened;
-  reader = HandleReader();
-  return opened;
-}
-
-void Close(Handle handle) {
-  if (handle == read_handle) read_handle = host::kNoHandle;
-  host::Refusal refusal;
-  if (!host::Close(handle, &refusal)) {
-    last_error = refusal.code;
-    ReportFailure(kOpClose, "Close : ", "", last_error, kAtClose);
-  }
-}
-
-base::ByteSource& Reader(Handle handle) {
-  if (handle == read_handle) return reader;
-  // Made afresh at each call, so that every read of the handle is refused
-  // anew, as a read of a handle not open is.
-  unopened = UnopenedReader();
-  return unopened;
-}
-
-void WriteText(Handle handle, const char* array, size_t length) {
-  WrBin(handle, reinterpret_cast<const uint8_t*>(array), TextLength(array, length));
-}
-
-void WriteCrLf(Handle handle) { WrBin(handle, kCrLf, sizeof kCrLf); }
-
-void WrBin(Handle handle, const uint8_t* bytes, size_t count) {
-  if (count == 0) return;
-  if (handle == kStandardOutput && output_unopened) {
-    last_error = host::kDosInvalidHandle;
-    ReportFailure(kOpWrBin, "WrBin : ", "", last_error, kAtWrBinUnopened);
-  }
-  for (size_t done = 0; done < count;) {
-    const size_t piece = count - done < kChannelSize ? count - done : kChannelSize;
-    host::Refusal refusal;
-    const int64_t put = host::Write(handle, bytes + done, piece, &refusal);
-    if (put < 0) last_error = refusal.code;
-    // A write cut short is no refusal and shows the last code refused.
-    if (put != static_cast<int64_t>(piece)) ReportFailure(kOpWrBin, "WrBin : ", "", last_error, kAtWrBin);
-    done += piece;
-  }
-}
-
-// Every write call hands its bytes to the system before it returns, so
-// nothing waits to be written out here; the handlers installed at start end
-// with the process.
-void EndRun(uint8_t status) {
-  ending = 1;
-  host::Exit(status);
-}
-
-void FloatingPointEnd() {
-  // As the trap's hook runs: with the keyboard break held back.
-  host::HoldEnds();
-  EndOnTrap();
-}
-
-void InstallRunTime(const char* path) {
-  // First, so that no handle opened below takes the place of a closed one.
-  output_unopened = (host::GuardStandardHandles() & (1u << kStandardOutput)) != 0;
-  program_path = path != nullptr ? path : "";
-  host::InstallEnds(EndOnBreak, EndOnTrap);
-}
-
-}  // namespace checker
-// ==== checker/tokens.cpp
-
-
-namespace checker {
-
-namespace {
-
-// The value of a digit character from "0" to "F", or -1 for any other byte.
-int32_t DigitValue(uint8_t c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= ':' && c <= '@') return 255;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-size_t Append(char (&line)[kReportLimit], size_t length, const char* text) {
-  for (; *text != '\0' && length < kReportLimit; ++text) line[length++] = *text;
-  return length;
-}
-
-}  // namespace
-
-Token ReadToken(base::ByteSource& in) {
-  Token token{};
-  uint8_t c = 0;
-  bool got = base::SkipSeparators(in, kSeparators, &c);
-  while (got && !base::IsSeparator(c, kSeparators)) {
-    ++in.next;
-    token.chars[token.length++] = c;
-    if (token.length == kTokenLimit) return token;
-    got = base::PeekByte(in, &c);
-  }
-  if (got) ++in.next;  // the separator that ends the token
-  return token;
-}
-
-uint32_t ParseNum(const Token& token) {
-  size_t i = 0;
-  if (token.length > 0 && (token.chars[0] == '+' || token.chars[0] == '-')) i = 1;
-  uint32_t value = 0;
-  for (; i < token.length; ++i) {
-    const int32_t digit = DigitValue(token.chars[i]);
-    if (digit < 0) break;  // a NUL included
-    value = value * 10u + static_cast<uint32_t>(digit);
-  }
-  return value;
-}
-
-uint32_t ReadNum32(base::ByteSource& in) { return ParseNum(ReadToken(in)); }
-
-uint16_t ReadNum16(base::ByteSource& in) { return static_cast<uint16_t>(ReadNum32(in) & 0xFFFFu); }
-
-size_t TextLength(const char* array, size_t length) {
-  size_t count = 0;
-  while (count < length && array[count] != '\0') ++count;
-  return count;
-}
-
-size_t FormatReport(const char* text, const char* name, uint8_t code, char (&line)[kReportLimit]) {
-  char digits[4] = {};
-  base::PutDecimal(code, digits);
-  size_t length = Append(line, 0, text);
-  length = Append(line, length, name);
-  length = Append(line, length, ". Dos Error Code ");
-  return Append(line, length, digits);
 }
 
 }  // namespace checker
@@ -3054,6 +1889,408 @@ void GateEnd(Gate& gate) {
 }
 
 }  // namespace jury
+// ==== base/byte_source.cpp
+
+#if defined(__x86_64__)
+#include <cpuid.h>
+#include <immintrin.h>
+#endif
+
+namespace base {
+
+bool PeekByte(ByteSource& in, uint8_t* byte) {
+  if (in.next == in.filled) {
+    if (in.ended) return false;
+    const int64_t got = in.fill(in.source, in.buffer, in.capacity, &in.refusal);
+    if (got <= 0) {
+      in.ended = true;
+      return false;
+    }
+    in.next = 0;
+    in.filled = static_cast<size_t>(got);
+  }
+  *byte = in.buffer[in.next];
+  return true;
+}
+
+bool IsSeparator(uint8_t byte, Separators rule) {
+  switch (rule) {
+    case Separators::kControlAndSpace:
+      return byte <= kSpace && byte != kCtrlZ;
+    case Separators::kWhiteSpace:
+      return byte == kTab || byte == kLineFeed || byte == kCarriageReturn || byte == kCtrlZ || byte == kSpace;
+    case Separators::kStrictWhiteSpace:
+      break;
+  }
+  return byte == kTab || byte == kLineFeed || byte == kCarriageReturn || byte == kSpace;
+}
+
+namespace {
+
+// Each block is tested with no early exit, which the compiler turns into
+// vector instructions, and only its end result is looked at: a long run of
+// separators then costs little more than its copy into the buffer.
+constexpr size_t kBlock = kScanBlock;
+
+// Whether every byte of the block is `first`: one XOR and one OR a vector,
+// the cheapest test there is. The halves are ORed apart, so that two chains
+// of ORs run side by side.
+inline __attribute__((always_inline)) bool AllAre(const uint8_t* block, uint8_t first) {
+  constexpr size_t kHalf = kBlock / 2;
+  uint8_t low = 0;
+  uint8_t high = 0;
+  for (size_t j = 0; j < kHalf; ++j) {
+    low |= static_cast<uint8_t>(block[j] ^ first);
+    high |= static_cast<uint8_t>(block[kHalf + j] ^ first);
+  }
+  return (low | high) == 0;
+}
+
+// Every byte from 0 to 32 but 26: the largest byte of the block, and whether
+// it holds a 26.
+inline __attribute__((always_inline)) bool AllControlAndSpace(const uint8_t* block) {
+  uint8_t highest = 0;     // the largest byte of the block
+  uint8_t nearest = 0xFF;  // 0 when the block holds a 26
+  for (size_t j = 0; j < kBlock; ++j) {
+    const uint8_t c = block[j];
+    highest = c > highest ? c : highest;
+    const uint8_t apart = static_cast<uint8_t>(c ^ kCtrlZ);
+    nearest = apart < nearest ? apart : nearest;
+  }
+  return highest <= kSpace && nearest != 0;
+}
+
+// The white-space bytes in three groups: c | 4 is 13 only for 9 and 13,
+// c & kLineFeedMask is 10 only for 10 (and for 26 when the mask clears bit
+// 4), and c ^ 32 is 0 only for 32. Per byte the least of the three distances
+// (XOR), 0 for a separator; over the block the largest of those.
+template <uint8_t kLineFeedMask>
+inline __attribute__((always_inline)) bool AllWhiteSpace(const uint8_t* block) {
+  uint8_t farthest = 0;
+  for (size_t j = 0; j < kBlock; ++j) {
+    const uint8_t c = block[j];
+    const auto tab_or_return = static_cast<uint8_t>((c | 4u) ^ kCarriageReturn);
+    const auto line_feed = static_cast<uint8_t>((c & kLineFeedMask) ^ kLineFeed);
+    const auto space = static_cast<uint8_t>(c ^ kSpace);
+    uint8_t apart = tab_or_return < line_feed ? tab_or_return : line_feed;
+    apart = space < apart ? space : apart;
+    farthest = apart > farthest ? apart : farthest;
+  }
+  return farthest == 0;
+}
+
+template <Separators kRule>
+inline __attribute__((always_inline)) bool AllOfRule(const uint8_t* block) {
+  if (kRule == Separators::kControlAndSpace) return AllControlAndSpace(block);
+  if (kRule == Separators::kWhiteSpace) return AllWhiteSpace<0xEF>(block);
+  return AllWhiteSpace<0xFF>(block);
+}
+
+// What a copy tests whole blocks against: one byte repeated, or the white
+// space of a rule; the bytes from 0 to 32 but 26 have a test of their own.
+enum class Test { kRepeated, kWhiteSpace, kStrictWhiteSpace };
+
+// The key of a test, as wide as the widest vector: the byte repeated, or
+// the white space as a table of 16 bytes (repeated, since PSHUFB looks up
+// within each 16 bytes of a vector), for the x86-64 copies below, which
+// look up each byte's entry by the low nibble of an index made from it: a
+// byte is white space exactly when it equals its entry. The index is the
+// byte itself for TAB, LF, CR and space, whose low nibbles differ; with 26
+// too, whose low nibble is LF's, it is the rounded-up mean of the byte and 7
+// (PAVGB), which parts all five: 8, 9, 10, 17 and 20 for 9, 10, 13, 26 and
+// 32. A nibble that no white space has holds 32: a byte equal to it is white
+// space all the same. PSHUFB looks up 0 for an index of 128 or more, which
+// no byte with such an index equals. The plain copy needs no table.
+constexpr size_t kWidest = 64;
+
+struct Key {
+  uint8_t bytes[kWidest];
+};
+
+constexpr uint8_t kMeanWith = 7;
+
+constexpr uint8_t IndexOf(uint8_t byte, bool by_mean) {
+  return by_mean ? static_cast<uint8_t>((byte + kMeanWith + 1) / 2) : byte;
+}
+
+constexpr uint8_t kWhite[] = {kTab, kLineFeed, kCarriageReturn, kCtrlZ, kSpace};
+
+constexpr size_t kWhiteCount = sizeof kWhite;
+
+// The white space whose index has the low nibble `nibble`, from kWhite[k]
+// on; space where none has. Written as one expression, which a checker
+// built as C++11 takes, since the one-file checker is built so.
+constexpr uint8_t EntryAt(size_t nibble, bool by_mean, size_t k = 0) {
+  return k == kWhiteCount ? kSpace
+         : (kWhite[k] != kCtrlZ || by_mean) && IndexOf(kWhite[k], by_mean) % 16 == nibble
+             ? kWhite[k]  // 26 only where it counts
+             : EntryAt(nibble, by_mean, k + 1);
+}
+
+#define KORVALE_NIBBLES(m)                                                                            \
+  EntryAt(0, m), EntryAt(1, m), EntryAt(2, m), EntryAt(3, m), EntryAt(4, m), EntryAt(5, m), EntryAt(6, m), \
+      EntryAt(7, m), EntryAt(8, m), EntryAt(9, m), EntryAt(10, m), EntryAt(11, m), EntryAt(12, m),          \
+      EntryAt(13, m), EntryAt(14, m), EntryAt(15, m)
+#define KORVALE_TABLE(m) \
+  { { KORVALE_NIBBLES(m), KORVALE_NIBBLES(m), KORVALE_NIBBLES(m), KORVALE_NIBBLES(m) } }
+static_assert(kWidest == size_t{4} * 16, "a table is four rows of 16 nibbles");
+constexpr Key kWhiteSpaceTable = KORVALE_TABLE(true);
+constexpr Key kStrictWhiteSpaceTable = KORVALE_TABLE(false);
+#undef KORVALE_TABLE
+#undef KORVALE_NIBBLES
+
+// Two white-space bytes of one nibble would leave one of them out.
+constexpr bool HoldsEach(bool by_mean, size_t k = 0) {
+  return k == kWhiteCount ||
+         (((kWhite[k] == kCtrlZ && !by_mean) || EntryAt(IndexOf(kWhite[k], by_mean) % 16, by_mean) == kWhite[k]) &&
+          HoldsEach(by_mean, k + 1));
+}
+static_assert(HoldsEach(true) && HoldsEach(false), "each white-space byte has a nibble of its own");
+
+// Each copy's whole blocks from `i` on: Passing, those that pass the test
+// with its key; ControlAndSpace, those of bytes from 0 to 32 but 26.
+struct PlainBlocks {
+  template <Test kTest>
+  static size_t Passing(const uint8_t* bytes, size_t i, size_t length, const Key& key) {
+    while (length - i >= kBlock) {
+      if (kTest == Test::kRepeated && !AllAre(bytes + i, key.bytes[0])) break;
+      if (kTest == Test::kWhiteSpace && !AllOfRule<Separators::kWhiteSpace>(bytes + i)) break;
+      if (kTest == Test::kStrictWhiteSpace && !AllOfRule<Separators::kStrictWhiteSpace>(bytes + i)) break;
+      i += kBlock;
+    }
+    return i;
+  }
+
+  static size_t ControlAndSpace(const uint8_t* bytes, size_t i, size_t length) {
+    while (length - i >= kBlock && AllOfRule<Separators::kControlAndSpace>(bytes + i)) i += kBlock;
+    return i;
+  }
+};
+
+// The scan itself, over each copy's whole blocks, then the bytes of the
+// block that stops the run one by one. A run that opens with its first byte
+// repeated is tested against that byte while it lasts, the cheapest test
+// there is, for a run of spaces or of one line end; then against the rule.
+template <class Blocks>
+size_t Count(const uint8_t* bytes, size_t length, Separators rule) {
+  size_t i = 0;
+  if (length >= kBlock && IsSeparator(bytes[0], rule)) {
+    Key repeated{};
+    for (uint8_t& byte : repeated.bytes) byte = bytes[0];
+    i = Blocks::template Passing<Test::kRepeated>(bytes, 0, length, repeated);
+  }
+  switch (rule) {
+    case Separators::kControlAndSpace:
+      i = Blocks::ControlAndSpace(bytes, i, length);
+      break;
+    case Separators::kWhiteSpace:
+      i = Blocks::template Passing<Test::kWhiteSpace>(bytes, i, length, kWhiteSpaceTable);
+      break;
+    case Separators::kStrictWhiteSpace:
+      i = Blocks::template Passing<Test::kStrictWhiteSpace>(bytes, i, length, kStrictWhiteSpaceTable);
+      break;
+  }
+  while (i < length && IsSeparator(bytes[i], rule)) ++i;
+  return i;
+}
+
+using Scan = size_t (*)(const uint8_t* bytes, size_t length, Separators rule);
+
+size_t CountPlain(const uint8_t* bytes, size_t length, Separators rule) {
+  return Count<PlainBlocks>(bytes, length, rule);
+}
+
+// On x86-64, copies for processors with AVX-512 and with AVX2 too, written
+// with the byte shuffle (PSHUFB), which the plain copy cannot count on: it
+// looks up 16 entries for every byte of a vector at once, so that testing
+// bytes against the whole set of white space costs about what a test
+// against one byte does, and any mix of separators is read as fast as a run
+// of spaces. Each block is tested once, at its end, with no reduction
+// across the vector. The processor is asked which copy fits only when a run
+// first spans a whole block: the question (CPUID) is dear in a virtual
+// machine, and the few bytes of a judging run's files never need the
+// answer. So no target_clones, whose resolver asks at every start.
+#if defined(__x86_64__)
+
+// Fails: per vector, the bits of the bytes that fail the test, each byte
+// XOR the repeated byte or XOR its entry in the table. They are ORed over
+// the block in two chains side by side. The bytes from 0 to 32 but 26 are
+// told by the largest byte of the block and the least of each byte XOR 26.
+// Fails is always inlined, so that no vector is passed between functions:
+// Windows passes one through memory that GCC may not align to its width.
+struct Avx512Blocks {
+  template <Test kTest>
+  __attribute__((target("avx512bw"), always_inline)) static __m512i Fails(const uint8_t* at, __m512i key) {
+    const __m512i c = _mm512_loadu_si512(at);
+    if (kTest == Test::kRepeated) return _mm512_xor_si512(c, key);
+    const __m512i index = kTest == Test::kWhiteSpace ? _mm512_avg_epu8(c, _mm512_set1_epi8(kMeanWith)) : c;
+    return _mm512_xor_si512(_mm512_shuffle_epi8(key, index), c);
+  }
+
+  template <Test kTest>
+  __attribute__((target("avx512bw"))) static size_t Passing(const uint8_t* bytes, size_t i, size_t length,
+                                                           const Key& key_bytes) {
+    const __m512i key = _mm512_loadu_si512(key_bytes.bytes);
+    for (; length - i >= kBlock; i += kBlock) {
+      __m512i even = _mm512_setzero_si512();
+      __m512i odd = _mm512_setzero_si512();
+      for (size_t j = 0; j < kBlock; j += 128) {
+        even = _mm512_or_si512(even, Fails<kTest>(bytes + i + j, key));
+        odd = _mm512_or_si512(odd, Fails<kTest>(bytes + i + j + 64, key));
+      }
+      const __m512i fails = _mm512_or_si512(even, odd);
+      if (_mm512_test_epi8_mask(fails, fails) != 0) break;
+    }
+    return i;
+  }
+
+  __attribute__((target("avx512bw"))) static size_t ControlAndSpace(const uint8_t* bytes, size_t i, size_t length) {
+    const __m512i ctrl_z = _mm512_set1_epi8(kCtrlZ);
+    for (; length - i >= kBlock; i += kBlock) {
+      __m512i highest = _mm512_setzero_si512();
+      __m512i nearest = _mm512_set1_epi8(-1);  // a 0 where the block holds a 26
+#pragma GCC unroll 16
+      for (size_t j = 0; j < kBlock; j += 64) {
+        const __m512i c = _mm512_loadu_si512(bytes + i + j);
+        highest = _mm512_max_epu8(highest, c);
+        nearest = _mm512_min_epu8(nearest, _mm512_xor_si512(c, ctrl_z));
+      }
+      const __mmask64 fails = _mm512_cmpgt_epu8_mask(highest, _mm512_set1_epi8(kSpace)) |
+                              _mm512_cmpeq_epi8_mask(nearest, _mm512_setzero_si512());
+      if (fails != 0) break;
+    }
+    return i;
+  }
+};
+
+struct Avx2Blocks {
+  template <Test kTest>
+  __attribute__((target("avx2"), always_inline)) static __m256i Fails(const uint8_t* at, __m256i key) {
+    const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    if (kTest == Test::kRepeated) return _mm256_xor_si256(c, key);
+    const __m256i index = kTest == Test::kWhiteSpace ? _mm256_avg_epu8(c, _mm256_set1_epi8(kMeanWith)) : c;
+    return _mm256_xor_si256(_mm256_shuffle_epi8(key, index), c);
+  }
+
+  template <Test kTest>
+  __attribute__((target("avx2"))) static size_t Passing(const uint8_t* bytes, size_t i, size_t length,
+                                                       const Key& key_bytes) {
+    const __m256i key = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(key_bytes.bytes));
+    for (; length - i >= kBlock; i += kBlock) {
+      __m256i even = _mm256_setzero_si256();
+      __m256i odd = _mm256_setzero_si256();
+      for (size_t j = 0; j < kBlock; j += 64) {
+        even = _mm256_or_si256(even, Fails<kTest>(bytes + i + j, key));
+        odd = _mm256_or_si256(odd, Fails<kTest>(bytes + i + j + 32, key));
+      }
+      const __m256i fails = _mm256_or_si256(even, odd);
+      if (_mm256_testz_si256(fails, fails) == 0) break;
+    }
+    return i;
+  }
+
+  __attribute__((target("avx2"))) static size_t ControlAndSpace(const uint8_t* bytes, size_t i, size_t length) {
+    const __m256i ctrl_z = _mm256_set1_epi8(kCtrlZ);
+    for (; length - i >= kBlock; i += kBlock) {
+      __m256i highest = _mm256_setzero_si256();
+      __m256i nearest = _mm256_set1_epi8(-1);  // a 0 where the block holds a 26
+#pragma GCC unroll 32
+      for (size_t j = 0; j < kBlock; j += 32) {
+        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + i + j));
+        highest = _mm256_max_epu8(highest, c);
+        nearest = _mm256_min_epu8(nearest, _mm256_xor_si256(c, ctrl_z));
+      }
+      // What is left of the largest byte above 32, and the 26s.
+      const __m256i fails = _mm256_or_si256(_mm256_subs_epu8(highest, _mm256_set1_epi8(kSpace)),
+                                            _mm256_cmpeq_epi8(nearest, _mm256_setzero_si256()));
+      if (_mm256_testz_si256(fails, fails) == 0) break;
+    }
+    return i;
+  }
+};
+
+size_t CountAvx512(const uint8_t* bytes, size_t length, Separators rule) {
+  return Count<Avx512Blocks>(bytes, length, rule);
+}
+
+size_t CountAvx2(const uint8_t* bytes, size_t length, Separators rule) {
+  return Count<Avx2Blocks>(bytes, length, rule);
+}
+
+// Which of the two the processor has, and whether the system saves the
+// registers they use (XCR0: 0x6 for AVX, 0xE6 for AVX-512 too).
+struct Extensions {
+  bool avx2 = false;
+  bool avx512 = false;
+};
+
+__attribute__((target("xsave"))) Extensions AskProcessor() {
+  Extensions has;
+  unsigned a = 0;
+  unsigned b = 0;
+  unsigned c = 0;
+  unsigned d = 0;
+  if (__get_cpuid(1, &a, &b, &c, &d) == 0 || (c & bit_OSXSAVE) == 0) return has;
+  const uint64_t saved = __builtin_ia32_xgetbv(0);
+  if (__get_cpuid_count(7, 0, &a, &b, &c, &d) == 0) return has;
+  has.avx512 = (b & bit_AVX512F) != 0 && (b & bit_AVX512BW) != 0 && (saved & 0xE6) == 0xE6;
+  has.avx2 = (b & bit_AVX2) != 0 && (saved & 0x6) == 0x6;
+  return has;
+}
+
+bool Runs(ScanCopy copy) {
+  const Extensions has = AskProcessor();
+  if (copy == ScanCopy::kAvx512) return has.avx512;
+  return copy == ScanCopy::kPlain || has.avx2;
+}
+
+Scan CopyOf(ScanCopy copy) {
+  if (copy == ScanCopy::kAvx512) return CountAvx512;
+  if (copy == ScanCopy::kAvx2) return CountAvx2;
+  return CountPlain;
+}
+
+// The widest copy the processor runs.
+Scan ChooseScan() {
+  const Extensions has = AskProcessor();
+  if (has.avx512) return CountAvx512;
+  return has.avx2 ? CountAvx2 : CountPlain;
+}
+#else
+bool Runs(ScanCopy copy) { return copy == ScanCopy::kPlain; }
+
+Scan CopyOf(ScanCopy /*copy*/) { return CountPlain; }
+
+Scan ChooseScan() { return CountPlain; }
+#endif
+
+// The copy in use, chosen at the first run that needs it.
+Scan chosen_scan = nullptr;
+
+}  // namespace
+
+size_t CountSeparators(const uint8_t* bytes, size_t length, Separators rule) {
+  if (length < kBlock) return CountPlain(bytes, length, rule);
+  if (chosen_scan == nullptr) chosen_scan = ChooseScan();
+  return chosen_scan(bytes, length, rule);
+}
+
+bool CanRun(ScanCopy copy) { return Runs(copy); }
+
+size_t CountSeparatorsWith(ScanCopy copy, const uint8_t* bytes, size_t length, Separators rule) {
+  return CopyOf(copy)(bytes, length, rule);
+}
+
+bool SkipSeparators(ByteSource& in, Separators rule, uint8_t* byte) {
+  bool got = PeekByte(in, byte);
+  while (got && IsSeparator(*byte, rule)) {
+    in.next += CountSeparators(in.buffer + in.next, in.filled - in.next, rule);
+    got = PeekByte(in, byte);
+  }
+  return got;
+}
+
+}  // namespace base
 // ==== jury/judging/judgement.cpp
 
 #include <cerrno>
@@ -3064,7 +2301,7 @@ namespace jury {
 
 namespace {
 
-// The message of the judge error `j`, begun with the entry's name for
+// The message of the judge error `j`, begun with the adapter's name for
 // itself.
 Message AdapterMessage(Judgement& j) {
   j = Judgement{Outcome::kJudgeError, {}};
@@ -3089,7 +2326,7 @@ Judgement MalformedJudgement(const Gate& gate) {
 }
 
 Judgement UnreadableOutput(const char* path, int error, bool opening) {
-  // These say nothing of the file, only of the host the entry runs on.
+  // These say nothing of the file, only of the host the adapter runs on.
   if (error == EMFILE || error == ENFILE || error == ENOMEM || error == ENOBUFS || error == EIO) {
     return Failed(opening ? "cannot open" : "cannot read", "the contestant output", error);
   }
@@ -3190,6 +2427,38 @@ constexpr char kOutput[] = "the contestant output";
 // A read as large as `cat` makes, so that a huge output takes as few reads.
 constexpr size_t kPieceRoom = size_t{128} * 1024;
 
+// Reads the stream into `bytes` until its end or until the `room` bytes are
+// full, in *length; false as ReadPiece fails.
+bool ReadUpTo(const Stream& stream, uint8_t* bytes, size_t room, size_t* length) {
+  *length = 0;
+  while (*length < room) {
+    const ssize_t got = ReadPiece(stream, bytes + *length, room - *length);
+    if (got < 0) return false;
+    if (got == 0) break;
+    *length += static_cast<size_t>(got);
+  }
+  return true;
+}
+
+// Static, not on the stack: the adapter judges under a judge's smallest stack
+// limits. One gate reads at a time.
+alignas(4096) uint8_t piece[kPieceRoom];
+
+// Reads the stream through `gate` until the gate decides, in constant memory
+// and with nothing of it kept; false as ReadPiece fails.
+bool PassGate(const Stream& stream, Gate& gate) {
+  while (gate.state == GateState::kReading) {
+    const ssize_t got = ReadPiece(stream, piece, sizeof piece);
+    if (got < 0) return false;
+    if (got == 0) {
+      GateEnd(gate);
+    } else {
+      GateFeed(gate, piece, static_cast<size_t>(got));
+    }
+  }
+  return true;
+}
+
 // The judge error of a read of `file` that failed: a stop, or the error.
 Judgement ReadFailed(const char* file) {
   const int error = errno;
@@ -3237,8 +2506,8 @@ struct Output {
   const char* path;
 };
 
-// The stack the rest of the judgement and the entry's end may take below
-// JudgeSteps' frame, with room to spare: the entries were seen to judge in
+// The stack the rest of the judgement and the adapter's end may take below
+// JudgeSteps' frame, with room to spare: the adapters were seen to judge in
 // 12 KiB of stack in all, the host's random offset of the stack included.
 constexpr size_t kStackNeed = size_t{8} * 1024;
 
@@ -3288,34 +2557,6 @@ Judgement Judged(const char* input_path, const char* answer_path, const Output& 
 
 }  // namespace
 
-bool ReadUpTo(const Stream& stream, uint8_t* bytes, size_t room, size_t* length) {
-  *length = 0;
-  while (*length < room) {
-    const ssize_t got = ReadPiece(stream, bytes + *length, room - *length);
-    if (got < 0) return false;
-    if (got == 0) break;
-    *length += static_cast<size_t>(got);
-  }
-  return true;
-}
-
-// Static, not on the stack: the entry judges under a judge's smallest stack
-// limits. One gate reads at a time.
-alignas(4096) uint8_t piece[kPieceRoom];
-
-bool PassGate(const Stream& stream, Gate& gate) {
-  while (gate.state == GateState::kReading) {
-    const ssize_t got = ReadPiece(stream, piece, sizeof piece);
-    if (got < 0) return false;
-    if (got == 0) {
-      GateEnd(gate);
-    } else {
-      GateFeed(gate, piece, static_cast<size_t>(got));
-    }
-  }
-  return true;
-}
-
 bool WriteAll(int fd, const char* bytes, size_t count) {
   size_t done = 0;
   while (done < count) {
@@ -3346,7 +2587,7 @@ Judgement JudgeFile(const char* input_path, const char* answer_path, const char*
 bool WriteLine(int fd, const char* text) { return WriteAll(fd, text, std::strlen(text)) && WriteAll(fd, "\n", 1); }
 
 }  // namespace jury
-// ==== jury/validator/test_input.cpp
+// ==== jury/data/test_input.cpp
 
 #include <cstring>
 
@@ -3448,692 +2689,129 @@ TestInputCheck CheckTestInput(const uint8_t* bytes, size_t length, LineEnd ends)
 }
 
 }  // namespace jury
-#if !defined(_WIN32)
-// ==== host/posix.cpp
-// The host layer's POSIX form (Linux): handles are file descriptors, the
-// keyboard break is SIGINT and the traps SIGFPE, the error numbers are errno
-// values translated by host_posix::DosErrorCode (host/posix_errors.cpp).
-#include <dirent.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/auxv.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#if defined(KORVALE_TESTLIB) || defined(CMS)
+// ==== jury/judging/testlib_result.cpp
 
-#include <cerrno>
-#include <csignal>
-#include <cstdio>
 #include <cstring>
 
-
-namespace host {
+namespace jury {
 
 namespace {
 
-// Set once a hook runs: the hook's own signals are held for it already.
-volatile sig_atomic_t in_hook = 0;
+// The outcome's name in the XML form; a checker reports no other.
+const char* OutcomeName(TestlibOutcome outcome) {
+  switch (outcome) {
+    case TestlibOutcome::kOk:
+      return "accepted";
+    case TestlibOutcome::kWrongAnswer:
+      return "wrong-answer";
+    case TestlibOutcome::kPresentationError:
+      return "presentation-error";
+    case TestlibOutcome::kFail:
+      break;
+  }
+  return "fail";
+}
 
-// ---- Names ------------------------------------------------------------------
-
-// What a scan found for one name.
-struct Match {
-  bool exact = false;    // an entry spelled exactly so
-  bool variant = false;  // one that differs only in letter case, in `name`
-  char name[kEntryNameSize] = {};
+struct Text {
+  char* bytes;
+  size_t length;
 };
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameIgnoringAsciiCase(const char* a, const char* b) {
-  for (; *a != '\0' && *b != '\0'; ++a, ++b) {
-    if (AsciiLower(*a) != AsciiLower(*b)) return false;
-  }
-  return *a == *b;
+void Put(Text& t, const char* s) {
+  const size_t count = std::strlen(s);
+  std::memcpy(t.bytes + t.length, s, count);
+  t.length += count;
 }
 
-// Adds to `match` what the `length` bytes of directory records at `records`
-// hold for `name`.
-void MatchIn(const char* records, size_t length, const char* name, Match& match) {
-  for (size_t at = 0; at < length;) {
-    const auto* entry = reinterpret_cast<const dirent64*>(records + at);
-    at += entry->d_reclen;
-    if (!SameIgnoringAsciiCase(entry->d_name, name)) continue;
-    if (std::strcmp(entry->d_name, name) == 0) match.exact = true;
-    if (match.variant && std::strcmp(entry->d_name, match.name) >= 0) continue;
-    const size_t name_length = std::strlen(entry->d_name);
-    if (name_length >= kEntryNameSize) continue;
-    std::memcpy(match.name, entry->d_name, name_length + 1);
-    match.variant = true;
-  }
-}
-
-constexpr size_t kListingSize = 4096;
-
-// The run's first scan of the current directory, kept when one read took
-// it whole (a judge's directory holds a few files): every later lookup of
-// the run reads it, with no system call. Set once it is whole.
-alignas(dirent64) char listing[kListingSize];
-size_t listing_length = 0;
-volatile sig_atomic_t listing_kept = 0;
-
-// The entries of the current directory that `name` denotes. Made of system
-// calls on a buffer of the scan's own, so that a hook, which may have cut
-// the run's own scan short, scans too (and keeps nothing).
-Match Scan(const char* name) {
-  Match match;
-  if (listing_kept != 0) {
-    MatchIn(listing, listing_length, name, match);
-    return match;
-  }
-  const int dir = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) return match;
-  alignas(dirent64) char own[kListingSize];
-  char* const buffer = in_hook != 0 ? own : listing;
-  size_t reads = 0;  // the reads that gave records
-  ssize_t got = 0;
-  for (;;) {
-    got = getdents64(dir, buffer, kListingSize);
-    if (got <= 0) break;
-    ++reads;
-    listing_length = static_cast<size_t>(got);
-    MatchIn(buffer, listing_length, name, match);
-  }
-  close(dir);
-  // Kept when one read gave every record: the next one ended the
-  // directory, and the buffer holds them still.
-  if (buffer == listing && reads == 1 && got == 0) listing_kept = 1;
-  return match;
-}
-
-// The entry `name` denotes when no entry is known to be spelled so; see
-// FindEntry.
-const char* Variant(const char* name, char (&room)[kEntryNameSize]) {
-  const Match match = Scan(name);
-  if (match.exact || !match.variant) return name;
-  std::memcpy(room, match.name, sizeof room);
-  return room;
-}
-
-// ---- Files ------------------------------------------------------------------
-
-Handle Refused(Refusal* refusal, int host_errno, Request request) {
-  refusal->code = host_posix::DosErrorCode(host_errno, request);
-  refusal->no_room = host_posix::IsNoRoom(host_errno);
-  return kNoHandle;
-}
-
-// A read or write, made again while a signal cuts it short before it moves
-// a byte; the count moved, or -1 with the refusal.
-template <typename Move>
-int64_t Repeated(Move move, Refusal* refusal, Request request) {
-  ssize_t moved = 0;
-  do {
-    moved = move();
-  } while (moved < 0 && errno == EINTR);
-  if (moved < 0) Refused(refusal, errno, request);
-  return moved;
-}
-
-// ---- Ends -------------------------------------------------------------------
-
-EndHook break_hook = nullptr;
-EndHook trap_hook = nullptr;
-constexpr int kEndSignals[] = {SIGINT, SIGFPE};
-
-volatile sig_atomic_t hold_depth = 0;
-sigset_t before_hold;
-
-void OnBreakSignal(int /*signal*/) {
-  in_hook = 1;
-  break_hook();
-}
-
-void OnTrapSignal(int /*signal*/) {
-  in_hook = 1;
-  trap_hook();
-}
-
-}  // namespace
-
-const char* FindEntry(const char* name, char (&room)[kEntryNameSize]) {
-  struct stat st;
-  // An entry spelled exactly so wins, whatever it is (a dangling link too).
-  if (lstat(name, &st) == 0 || errno != ENOENT) return name;
-  return Variant(name, room);
-}
-
-// Both opens try the exact spelling first, which costs no scan; only when it
-// is missing is an entry of another letter case looked for.
-Handle OpenExisting(const char* name, Refusal* refusal) {
-  int fd = open(name, O_RDONLY | O_CLOEXEC);
-  if (fd < 0 && errno == ENOENT) {
-    char room[kEntryNameSize];
-    const char* entry = Variant(name, room);
-    fd = entry != name ? open(entry, O_RDONLY | O_CLOEXEC) : -1;
-    if (entry == name) errno = ENOENT;
-  }
-  if (fd < 0) return Refused(refusal, errno, Request::kOpen);
-  struct stat st;
-  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    close(fd);
-    *refusal = Refusal{kDosAccessDenied, false};
-    return kNoHandle;
-  }
-  return fd;
-}
-
-Handle CreateOrTruncate(const char* name, Refusal* refusal) {
-  int fd = open(name, O_WRONLY | O_TRUNC | O_CLOEXEC);
-  if (fd < 0 && errno == ENOENT) {
-    char room[kEntryNameSize];
-    fd = open(Variant(name, room), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  }
-  if (fd < 0) return Refused(refusal, errno, Request::kOpen);
-  return fd;
-}
-
-int64_t Read(Handle handle, uint8_t* bytes, size_t room, Refusal* refusal) {
-  return Repeated([&] { return read(handle, bytes, room); }, refusal, Request::kRead);
-}
-
-int64_t Write(Handle handle, const uint8_t* bytes, size_t count, Refusal* refusal) {
-  return Repeated([&] { return write(handle, bytes, count); }, refusal, Request::kWrite);
-}
-
-bool Close(Handle handle, Refusal* refusal) {
-  // After EINTR the descriptor is closed all the same (Linux).
-  if (close(handle) == 0 || errno == EINTR) return true;
-  Refused(refusal, errno, Request::kClose);
-  return false;
-}
-
-namespace form {
-
-uint32_t ProcessNumber() { return static_cast<uint32_t>(getpid()); }
-
-Handle CreateNew(const char* name, bool* taken) {
-  const int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-  *taken = fd < 0 && errno == EEXIST;
-  return fd;  // a refused open's -1 is kNoHandle
-}
-
-// rename replaces a link itself, never what it points to.
-bool MoveOver(const char* from, const char* to) { return rename(from, to) == 0; }
-
-void Remove(const char* name) { unlink(name); }
-
-}  // namespace form
-
-unsigned GuardStandardHandles() {
-  // One request asks after all three: a handle that is not open comes back
-  // as invalid.
-  pollfd standard[3] = {{kStandardInput, 0, 0}, {kStandardOutput, 0, 0}, {kStandardError, 0, 0}};
-  if (poll(standard, 3, 0) <= 0) return 0;
-  unsigned closed = 0;
-  for (const pollfd& handle : standard) {
-    if ((handle.revents & POLLNVAL) == 0) continue;
-    closed |= 1u << handle.fd;
-    // A path-only descriptor refuses every read and write with EBADF; it
-    // lands on the lowest free handle, which is this one.
-    int stand_in = open("/dev/null", O_PATH | O_CLOEXEC);
-    if (stand_in < 0) stand_in = open(".", O_PATH | O_CLOEXEC);
-    if (stand_in >= 0 && stand_in != handle.fd) {
-      dup2(stand_in, handle.fd);
-      close(stand_in);
+// The message as the XML text of an element: the characters markup gives
+// a meaning escaped, and a control byte, which XML 1.0 refuses, a dot.
+void PutEscaped(Text& t, const char* message) {
+  for (const char* c = message; *c != '\0'; ++c) {
+    const unsigned char byte = static_cast<unsigned char>(*c);
+    if (byte == '&') {
+      Put(t, "&amp;");
+    } else if (byte == '<') {
+      Put(t, "&lt;");
+    } else if (byte == '>') {
+      Put(t, "&gt;");
+    } else if (byte == '"') {
+      Put(t, "&quot;");
+    } else {
+      t.bytes[t.length++] = byte < 0x20 ? '.' : *c;
     }
   }
-  return closed;
 }
 
-const char* ProgramPath(const char* argv0) {
-  // The auxiliary vector gives the string's address as an integer.
-  const auto* executed = reinterpret_cast<const char*>(getauxval(AT_EXECFN));  // NOLINT(performance-no-int-to-ptr)
-  return executed != nullptr ? executed : argv0;
-}
-
-void InstallEnds(EndHook on_break, EndHook on_trap) {
-  break_hook = on_break;
-  trap_hook = on_trap;
-  host_posix::SetSignal(SIGINT, OnBreakSignal, kEndSignals, sizeof kEndSignals / sizeof kEndSignals[0]);
-  host_posix::SetSignal(SIGFPE, OnTrapSignal, kEndSignals, sizeof kEndSignals / sizeof kEndSignals[0]);
-  host_posix::SetSignal(SIGPIPE, SIG_IGN);
-  host_posix::SetSignal(SIGXFSZ, SIG_IGN);
-}
-
-void HoldEnds() {
-  if (in_hook != 0) return;
-  if (hold_depth == 0) {
-    sigset_t ends;
-    sigemptyset(&ends);
-    for (const int signal : kEndSignals) sigaddset(&ends, signal);
-    sigprocmask(SIG_BLOCK, &ends, &before_hold);
-  }
-  hold_depth = hold_depth + 1;
-}
-
-void ReleaseEnds() {
-  if (in_hook != 0 || hold_depth == 0) return;
-  hold_depth = hold_depth - 1;
-  if (hold_depth == 0) sigprocmask(SIG_SETMASK, &before_hold, nullptr);
-}
-
-void Exit(uint8_t status) { _exit(status); }
-
-}  // namespace host
-
-namespace host_posix {
-
-void SetSignal(int signal, void (*handler)(int), const int* masked, size_t count) {
-  struct sigaction action = {};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  for (size_t i = 0; i < count; ++i) sigaddset(&action.sa_mask, masked[i]);
-  sigaction(signal, &action, nullptr);
-}
-
-}  // namespace host_posix
-#endif  // !defined(_WIN32)
-#if !defined(_WIN32)
-// ==== host/posix_errors.cpp
-
-#include <cerrno>
-
-namespace host_posix {
-
-uint8_t DosErrorCode(int host_errno, host::Request request) {
-  switch (host_errno) {
-    case ENOENT:
-      return host::kDosFileNotFound;
-    // A directory on the path that is missing, not a directory, or a path
-    // too long or looping to be followed: the path is not found.
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP:
-      return host::kDosPathNotFound;
-    case EMFILE:
-    case ENFILE:
-      return host::kDosNoHandle;
-    // Refused by permissions, a directory where a file should be, a
-    // read-only file system: access is denied.
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case EROFS:
-      return host::kDosAccessDenied;
-    case EBADF:
-      return host::kDosInvalidHandle;
-    case ENOMEM:
-      return host::kDosNoMemory;
-    case EINVAL:
-      return host::kDosInvalidAccess;
-    case ETXTBSY:
-    case EBUSY:
-    case EWOULDBLOCK:
-      return host::kDosSharingViolation;
-    // A device that fails, a pipe with no reader, a file over the host's
-    // size limit: the device fault of the request.
-    case EIO:
-    case EPIPE:
-    case EFBIG:
-    case ENOSPC:
-    case EDQUOT:
-    case ENXIO:
-      return host::DeviceFaultCode(request);
-    default:
-      return host::kDosGeneralFailure;
-  }
-}
-
-bool IsNoRoom(int host_errno) { return host_errno == ENOSPC || host_errno == EDQUOT || host_errno == EFBIG; }
-
-}  // namespace host_posix
-#endif  // !defined(_WIN32)
-#if defined(_WIN32)
-// ==== host/win32.cpp
-// The Windows form of the host layer, over the Win32 calls. The layer's
-// handles number a small table of Win32 HANDLEs, as DOS numbered a
-// program's files: 0, 1 and 2 are the standard handles, the files the
-// programs open take the lowest free numbers after them.
-//
-// A keyboard break arrives through the console control handler, on a thread
-// of its own: it waits for any hand-over of the program's thread to end,
-// stops that thread, and runs the end hook from there. A trap arrives
-// through a vectored exception handler, on the thread that trapped.
-#include <windows.h>
-// The layer's own ReplaceFile, not the Win32 macro of that name.
-#undef ReplaceFile
-
-#include <atomic>
-
-
-namespace host {
-
-namespace {
-
-// As many handles as DOS gave a program; past them an open is refused with
-// code 4.
-constexpr Handle kHandleCount = 20;
-HANDLE handles[kHandleCount];
-// Standard handles that were not open at start: every read and write on
-// them is refused with code 6 (invalid handle) until they are closed.
-bool stand_in[3];
-bool standard_handles_taken = false;
-
-void TakeStandardHandles() {
-  if (standard_handles_taken) return;
-  standard_handles_taken = true;
-  const DWORD which[3] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
-  for (Handle h = 0; h < 3; ++h) {
-    const HANDLE got = GetStdHandle(which[h]);
-    // A handle value the process was given but that names nothing is not
-    // open either.
-    SetLastError(NO_ERROR);
-    const bool closed = got == nullptr || got == INVALID_HANDLE_VALUE ||
-                        (GetFileType(got) == FILE_TYPE_UNKNOWN && GetLastError() != NO_ERROR);
-    handles[h] = closed ? nullptr : got;
-    stand_in[h] = closed;
-  }
-}
-
-void Refuse(Refusal* refusal, uint8_t code) {
-  refusal->code = code;
-  refusal->no_room = false;
-}
-
-void RefuseLastError(Refusal* refusal, Request request) {
-  const DWORD error = GetLastError();
-  refusal->code = host_win32::DosErrorCode(error, request);
-  refusal->no_room = host_win32::IsNoRoom(error);
-}
-
-// The open Win32 handle behind `handle`, or nullptr with code 6 (a stand-in
-// counts as open but refuses with code 6 too).
-HANDLE Lookup(Handle handle, Refusal* refusal) {
-  TakeStandardHandles();
-  if (handle < 0 || handle >= kHandleCount || handles[handle] == nullptr) {
-    Refuse(refusal, kDosInvalidHandle);
-    return nullptr;
-  }
-  return handles[handle];
-}
-
-Handle FreeHandle() {
-  TakeStandardHandles();
-  for (Handle h = 0; h < kHandleCount; ++h) {
-    if (handles[h] == nullptr && !(h < 3 && stand_in[h])) return h;
-  }
-  return kNoHandle;
-}
-
-// Readers and writers of other programs may share a file the programs open,
-// as DOS's compatibility mode let them; a program that holds it alone
-// refuses us with a sharing violation.
-constexpr DWORD kShared = FILE_SHARE_READ | FILE_SHARE_WRITE;
-
-// Opens `name` with CreateFileA as `share` and `disposition` say and gives
-// it the lowest free handle.
-Handle Open(const char* name, DWORD access, DWORD share, DWORD disposition, Refusal* refusal) {
-  const Handle handle = FreeHandle();
-  if (handle == kNoHandle) {
-    Refuse(refusal, kDosNoHandle);
-    return kNoHandle;
-  }
-  const HANDLE file = CreateFileA(name, access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    // A directory opened without backup semantics is refused with code 5,
-    // as DOS refuses to open one.
-    RefuseLastError(refusal, Request::kOpen);
-    return kNoHandle;
-  }
-  handles[handle] = file;
-  return handle;
-}
-
-// ---- Ends ------------------------------------------------------------------
-
-EndHook break_hook = nullptr;
-EndHook trap_hook = nullptr;
-HANDLE program_thread = nullptr;
-
-// The hold on both events: a lock, taken again by the thread that holds it.
-SRWLOCK hold_lock = SRWLOCK_INIT;
-std::atomic<DWORD> hold_owner{0};
-DWORD hold_depth = 0;
-
-// Stops the program's thread and waits until it has stopped, so that the
-// break's end runs with nothing else of the program running.
-void StopProgramThread() {
-  if (program_thread == nullptr || GetThreadId(program_thread) == GetCurrentThreadId()) return;
-  if (SuspendThread(program_thread) == static_cast<DWORD>(-1)) return;
-  CONTEXT context{};
-  context.ContextFlags = CONTEXT_CONTROL;
-  GetThreadContext(program_thread, &context);
-}
-
-BOOL WINAPI OnConsoleEvent(DWORD event) {
-  // Closing the console, logging off and shutting down end the process as
-  // Windows ends it.
-  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
-  // Waits out a hand-over under way; an end under way never lets go.
-  HoldEnds();
-  StopProgramThread();
-  break_hook();
-  return TRUE;
-}
-
-bool IsTrap(DWORD code) {
-  switch (code) {
-    case EXCEPTION_FLT_DIVIDE_BY_ZERO:
-    case EXCEPTION_FLT_INVALID_OPERATION:
-    case EXCEPTION_FLT_OVERFLOW:
-    case EXCEPTION_FLT_UNDERFLOW:
-    case EXCEPTION_FLT_DENORMAL_OPERAND:
-    case EXCEPTION_FLT_INEXACT_RESULT:
-    case EXCEPTION_FLT_STACK_CHECK:
-    case STATUS_FLOAT_MULTIPLE_FAULTS:
-    case STATUS_FLOAT_MULTIPLE_TRAPS:
-    case EXCEPTION_INT_DIVIDE_BY_ZERO:
-    case EXCEPTION_INT_OVERFLOW:
-      return true;
-    default:
-      return false;
-  }
-}
-
-LONG CALLBACK OnException(EXCEPTION_POINTERS* info) {
-  if (!IsTrap(info->ExceptionRecord->ExceptionCode)) return EXCEPTION_CONTINUE_SEARCH;
-  // Nothing returns to the trapping instruction.
-  HoldEnds();
-  trap_hook();
-  return EXCEPTION_CONTINUE_SEARCH;
-}
+bool IsAppes(const char* arg) { return std::strcmp(arg, "-appes") == 0 || std::strcmp(arg, "-APPES") == 0; }
 
 }  // namespace
 
-// The file system meets names without regard to letter case itself: every
-// name denotes its entry as written.
-const char* FindEntry(const char* name, char (& /*room*/)[kEntryNameSize]) { return name; }
-
-Handle OpenExisting(const char* name, Refusal* refusal) {
-  return Open(name, GENERIC_READ, kShared, OPEN_EXISTING, refusal);
-}
-
-Handle CreateOrTruncate(const char* name, Refusal* refusal) {
-  return Open(name, GENERIC_WRITE, kShared, CREATE_ALWAYS, refusal);
-}
-
-int64_t Read(Handle handle, uint8_t* bytes, size_t room, Refusal* refusal) {
-  const HANDLE file = Lookup(handle, refusal);
-  if (file == nullptr) return -1;
-  const DWORD ask = room < MAXDWORD ? static_cast<DWORD>(room) : MAXDWORD;
-  DWORD got = 0;
-  if (ReadFile(file, bytes, ask, &got, nullptr)) return got;
-  // A pipe whose writer is gone has ended.
-  if (GetLastError() == ERROR_BROKEN_PIPE || GetLastError() == ERROR_HANDLE_EOF) return 0;
-  RefuseLastError(refusal, Request::kRead);
-  return -1;
-}
-
-int64_t Write(Handle handle, const uint8_t* bytes, size_t count, Refusal* refusal) {
-  const HANDLE file = Lookup(handle, refusal);
-  if (file == nullptr) return -1;
-  const DWORD ask = count < MAXDWORD ? static_cast<DWORD>(count) : MAXDWORD;
-  DWORD put = 0;
-  if (WriteFile(file, bytes, ask, &put, nullptr)) return put;
-  RefuseLastError(refusal, Request::kWrite);
-  return -1;
-}
-
-bool Close(Handle handle, Refusal* refusal) {
-  TakeStandardHandles();
-  // A stand-in closes like an open handle, and is gone after.
-  if (handle >= 0 && handle < 3 && stand_in[handle]) {
-    stand_in[handle] = false;
-    return true;
+TestlibCall ParseTestlibCall(int argc, const char* const* argv, bool result_ignored) {
+  TestlibCall call{false, nullptr, nullptr, nullptr, nullptr, false};
+  // The arguments by place, past the options that name the test's set and
+  // group, which a system may pass anywhere and a checker takes as given.
+  const char* places[5] = {};
+  int count = 0;
+  for (int i = 1; i < argc; ++i) {
+    const bool testset = std::strcmp(argv[i], "--testset") == 0;
+    if (testset || std::strcmp(argv[i], "--group") == 0) {
+      if (i + 1 == argc || (testset && argv[i + 1][0] == '\0')) return call;
+      ++i;
+      continue;
+    }
+    if (count == 5) return call;
+    places[count++] = argv[i];
   }
-  const HANDLE file = Lookup(handle, refusal);
-  if (file == nullptr) return false;
-  handles[handle] = nullptr;
-  if (CloseHandle(file)) return true;
-  RefuseLastError(refusal, Request::kClose);
-  return false;
-}
-
-namespace form {
-
-uint32_t ProcessNumber() { return GetCurrentProcessId(); }
-
-Handle CreateNew(const char* name, bool* taken) {
-  // Shared with no other program while it is written.
-  SetLastError(NO_ERROR);
-  Refusal ignored;
-  const Handle handle = Open(name, GENERIC_WRITE, 0, CREATE_NEW, &ignored);
-  *taken = handle == kNoHandle && GetLastError() == ERROR_FILE_EXISTS;
-  return handle;
-}
-
-// A link at `to` is replaced, never followed.
-bool MoveOver(const char* from, const char* to) { return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) != 0; }
-
-void Remove(const char* name) { DeleteFileA(name); }
-
-}  // namespace form
-
-unsigned GuardStandardHandles() {
-  TakeStandardHandles();
-  unsigned closed = 0;
-  for (unsigned h = 0; h < 3; ++h) closed |= stand_in[h] ? 1u << h : 0u;
-  return closed;
-}
-
-const char* ProgramPath(const char* argv0) {
-  static char path[MAX_PATH * 4];
-  const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
-  if (length == 0 || length >= sizeof path) return argv0 != nullptr ? argv0 : "";
-  return path;
-}
-
-void InstallEnds(EndHook on_break, EndHook on_trap) {
-  break_hook = on_break;
-  trap_hook = on_trap;
-  // A failing device is reported to the program, never to a user in a
-  // dialog box.
-  SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
-  program_thread = OpenThread(THREAD_SUSPEND_RESUME | THREAD_GET_CONTEXT | THREAD_QUERY_LIMITED_INFORMATION,
-                              FALSE, GetCurrentThreadId());
-  AddVectoredExceptionHandler(1, OnException);
-  // A process started in a new process group has Ctrl-C switched off;
-  // the program takes it back.
-  SetConsoleCtrlHandler(nullptr, FALSE);
-  SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
-}
-
-void HoldEnds() {
-  const DWORD me = GetCurrentThreadId();
-  if (hold_owner.load() == me) {
-    ++hold_depth;
-    return;
+  if (count < 3) return call;
+  call.input = places[0];
+  call.output = places[1];
+  call.answer = places[2];
+  call.valid = true;
+  if (result_ignored || count == 3) return call;
+  if (count == 5 && !IsAppes(places[4])) {
+    call.valid = false;
+    return call;
   }
-  AcquireSRWLockExclusive(&hold_lock);
-  hold_owner.store(me);
-  hold_depth = 1;
+  call.result = places[3];
+  call.xml = count == 5;
+  return call;
 }
 
-void ReleaseEnds() {
-  if (hold_owner.load() != GetCurrentThreadId()) return;
-  if (--hold_depth != 0) return;
-  hold_owner.store(0);
-  ReleaseSRWLockExclusive(&hold_lock);
+size_t ResultText(TestlibOutcome outcome, const char* message, bool xml, char (&text)[kResultRoom]) {
+  Text t{text, 0};
+  // A message holds at most kMessageRoom - 1 characters; each takes at
+  // most 6 once escaped, and the markup around them fits the rest.
+  if (!xml) {
+    Put(t, message);
+    return t.length;
+  }
+  Put(t, "<?xml version=\"1.0\" encoding=\"windows-1251\"?><result outcome = \"");
+  Put(t, OutcomeName(outcome));
+  Put(t, "\">");
+  PutEscaped(t, message);
+  Put(t, "</result>\n");
+  return t.length;
 }
 
-void Exit(uint8_t status) {
-  // Ends at once, as _exit does: no handler of the run time runs.
-  TerminateProcess(GetCurrentProcess(), status);
-  ExitProcess(status);
-}
-
-}  // namespace host
-#endif  // defined(_WIN32)
+}  // namespace jury
+#endif  // defined(KORVALE_TESTLIB) || defined(CMS)
 #if !defined(_WIN32)
-// ==== host/posix_jury.cpp
-// The POSIX form of the jury entries' host requests (host/jury.h) and of
-// their set-up; the streams and the stops have theirs in
-// jury/judging/stream.cpp and jury/judging/stop.cpp.
+// ==== jury/host/posix.cpp
+// The POSIX form of the jury's host interface (jury/host/host.h): the
+// stops by a signal mask and handlers that note them, the streams over
+// non-blocking opens and waits in ppoll(2), the set-up.
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/auxv.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-
-#include <cstring>
-#include <unistd.h>
-
-
-namespace jury {
-
-void SetUpEntry(int judge_error_status) {
-  // First: a stop signal from here on ends a judgement, and never with the
-  // core file of its default action.
-  WatchStops(judge_error_status);
-  const rlimit no_core = {0, 0};
-  setrlimit(RLIMIT_CORE, &no_core);
-  umask(0);
-  host_posix::SetSignal(SIGPIPE, SIG_IGN);
-  host_posix::SetSignal(SIGXFSZ, SIG_IGN);
-}
-
-int CreateOutputFile(const char* path) {
-  // The umask is 0 (SetUpEntry): the mode is the file's.
-  return open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0644);
-}
-
-bool StackRoomFor(const void* here, size_t need, uint64_t* limit) {
-  // The stack's top is the page above the program's name that the host
-  // placed there, the highest string of the stack.
-  rlimit stack{};
-  const auto* name = reinterpret_cast<const char*>(getauxval(AT_EXECFN));  // NOLINT(performance-no-int-to-ptr)
-  if (getrlimit(RLIMIT_STACK, &stack) != 0 || stack.rlim_cur == RLIM_INFINITY || name == nullptr) return true;
-  *limit = stack.rlim_cur;
-  const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-  const uintptr_t top = (reinterpret_cast<uintptr_t>(name) + std::strlen(name) + 1 + page - 1) / page * page;
-  const uintptr_t used = top - reinterpret_cast<uintptr_t>(here);
-  return used < stack.rlim_cur && stack.rlim_cur - used >= need;
-}
-
-const char* SignalName(int signal) { return strsignal(signal); }
-
-}  // namespace jury
-#endif  // !defined(_WIN32)
-#if !defined(_WIN32)
-// ==== jury/judging/stop.cpp
-
-#include <poll.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 
 namespace jury {
@@ -4144,7 +2822,7 @@ constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
 
 volatile sig_atomic_t stop_noted = 0;
 volatile sig_atomic_t stopped_status = 1;
-// Set while the entry is in (or about to enter) a read or a write that may
+// Set while the adapter is in (or about to enter) a read or a write that may
 // wait, where a note would never be looked at.
 volatile sig_atomic_t in_stoppable_call = 0;
 
@@ -4234,16 +2912,94 @@ ssize_t StoppableWrite(int fd, const void* bytes, size_t count) {
   return Stoppable([=] { return write(fd, bytes, count); });
 }
 
+// ---- Streams ----------------------------------------------------------------
+
+bool OpenStream(const char* path, Stream* stream) {
+  // Non-blocking: an open of a FIFO does not wait for its writer, and a
+  // read finds the end of one that has none. Every read that would wait
+  // waits in WaitReadable instead.
+  stream->fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  stream->waits_first = false;
+  return stream->fd >= 0;
+}
+
+Stream StreamOf(int fd) {
+  struct stat st;
+  const int flags = fcntl(fd, F_GETFL);
+  const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  return Stream{fd, !regular && flags >= 0 && (flags & O_NONBLOCK) == 0};
+}
+
+ssize_t ReadPiece(const Stream& stream, uint8_t* bytes, size_t room) {
+  for (;;) {
+    if (StopSignal() != 0 || (stream.waits_first && !WaitReadable(stream.fd))) return -1;
+    // A stream in blocking mode may wait in the read all the same, when
+    // another reader took what the wait found.
+    const ssize_t got = stream.waits_first ? StoppableRead(stream.fd, bytes, room) : read(stream.fd, bytes, room);
+    if (got >= 0) return got;
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN || !WaitReadable(stream.fd)) return -1;
+  }
+}
+
+// ---- Set-up and the rest ----------------------------------------------------
+
+void SetUpAdapter(int judge_error_status) {
+  // First: a stop signal from here on ends a judgement, and never with the
+  // core file of its default action.
+  WatchStops(judge_error_status);
+  const rlimit no_core = {0, 0};
+  setrlimit(RLIMIT_CORE, &no_core);
+  umask(0);
+  host_posix::SetSignal(SIGPIPE, SIG_IGN);
+  host_posix::SetSignal(SIGXFSZ, SIG_IGN);
+}
+
+int CreateOutputFile(const char* path) {
+  // The umask is 0 (SetUpAdapter): the mode is the file's.
+  return open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0644);
+}
+
+bool StackRoomFor(const void* here, size_t need, uint64_t* limit) {
+  // The stack's top is the page above the program's name that the host
+  // placed there, the highest string of the stack.
+  rlimit stack{};
+  const auto* name = reinterpret_cast<const char*>(getauxval(AT_EXECFN));  // NOLINT(performance-no-int-to-ptr)
+  if (getrlimit(RLIMIT_STACK, &stack) != 0 || stack.rlim_cur == RLIM_INFINITY || name == nullptr) return true;
+  *limit = stack.rlim_cur;
+  const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const uintptr_t top = (reinterpret_cast<uintptr_t>(name) + std::strlen(name) + 1 + page - 1) / page * page;
+  const uintptr_t used = top - reinterpret_cast<uintptr_t>(here);
+  return used < stack.rlim_cur && stack.rlim_cur - used >= need;
+}
+
+const char* SignalName(int signal) { return strsignal(signal); }
+
 }  // namespace jury
 #endif  // !defined(_WIN32)
+#if !defined(_WIN32)
+// ==== host/posix_signal.cpp
+
+#include <signal.h>
+
+namespace host_posix {
+
+void SetSignal(int signal, void (*handler)(int), const int* masked, size_t count) {
+  struct sigaction action = {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  for (size_t i = 0; i < count; ++i) sigaddset(&action.sa_mask, masked[i]);
+  sigaction(signal, &action, nullptr);
+}
+
+}  // namespace host_posix
+#endif  // !defined(_WIN32)
 #if defined(_WIN32)
-// ==== host/win32_jury.cpp
-// The Windows form of what the jury's entries ask of the host: their
-// set-up (jury/judging/core.h), the opening and reading of the streams
-// they read (jury/judging/stream.h), the stops (jury/judging/stop.h) and
-// the rest (host/jury.h), over the C run-time's descriptors. The entries are built
-// for POSIX hosts; this form is for the one-file checker that a judge
-// compiles with MinGW-w64 (jury/one_file).
+// ==== jury/host/win32.cpp
+// The Windows form of the jury's host interface (jury/host/host.h), over
+// the C run-time's descriptors. The adapters are built for POSIX hosts; this
+// form is for the one-file testlib checker that a judge compiles with
+// MinGW-w64 (jury/one_file).
 //
 // A Windows judge ends a run it gives up on by ending the process, which
 // leaves nothing to catch: no stop ever comes, and a read waits in the read.
@@ -4259,8 +3015,8 @@ ssize_t StoppableWrite(int fd, const void* bytes, size_t count) {
 
 namespace jury {
 
-void SetUpEntry(int) {
-  // A fault ends the entry at once, with no dialog box for nobody to close.
+void SetUpAdapter(int) {
+  // A fault ends the adapter at once, with no dialog box for nobody to close.
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
 }
 
@@ -4278,7 +3034,7 @@ ssize_t StoppableWrite(int fd, const void* bytes, size_t count) {
   return _write(fd, bytes, static_cast<unsigned>(count < INT_MAX ? count : INT_MAX));
 }
 
-// A Windows judge's stack is the thread's reserve, which the entry's needs
+// A Windows judge's stack is the thread's reserve, which the adapter's needs
 // fit many times over.
 bool StackRoomFor(const void*, size_t, uint64_t*) { return true; }
 
@@ -4319,48 +3075,181 @@ const char* SignalName(int signal) {
 
 }  // namespace jury
 #endif  // defined(_WIN32)
-#if !defined(_WIN32)
-// ==== jury/judging/stream.cpp
-
-#include <fcntl.h>
-#include <sys/stat.h>
+#if defined(KORVALE_TESTLIB) || defined(CMS)
+// ==== jury/judging/testlib.cpp
+// The checker for testlib-based systems (Polygon, Codeforces, ejudge):
+//   check [--testset <name>] [--group <name>] <input> <output> <answer> [<result> [-appes]]
+// Exit status 0: the checker passed the contestant's output; 1: it rejected
+// it; 2: the output does not have the form of an answer, or there is no
+// output to read; 3: a judge error (a test input or an answer at fault, a
+// failed step, a stop). The verdict and its reason go to standard error in
+// testlib's words ("ok", "wrong answer", "wrong output format", "FAIL").
+// With a result file the reason goes there instead, alone or with -appes in
+// testlib's XML form, and standard error only points to it.
+//
+// The systems that read a testlib checker's status in codes of their own
+// build it with their name defined, and the same source speaks them:
+// EJUDGE (0 ok, 5 wrong answer, 4 wrong output format, 6 a judge error; a
+// result file is not written) and CONTESTER (0xAC, 0xAB, 0xAA, 0xA3).
+//
+// Built with CMS defined, as CMS builds the checker of a Polygon package,
+// the same source is the checker for CMS:
+//   checker <input> <correct_output> <contestant_output>
+// The first line of standard output is the score, 1.0 when the checker
+// passed the output and 0.0 when the output is wrong or missing; the first
+// line of standard error is the text the contestant sees. A judge error, or
+// a score that cannot be written, ends with a nonzero exit status, which
+// CMS reports as such.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 
-namespace jury {
+namespace {
 
-bool OpenStream(const char* path, Stream* stream) {
-  // Non-blocking: an open of a FIFO does not wait for its writer, and a
-  // read finds the end of one that has none. Every read that would wait
-  // waits in WaitReadable instead.
-  stream->fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  stream->waits_first = false;
-  return stream->fd >= 0;
-}
+#ifdef CMS
 
-Stream StreamOf(int fd) {
-  struct stat st;
-  const int flags = fcntl(fd, F_GETFL);
-  const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  return Stream{fd, !regular && flags >= 0 && (flags & O_NONBLOCK) == 0};
-}
+constexpr char kUsage[] = "usage: checker <input> <correct_output> <contestant_output>";
+constexpr int kAnswerArgument = 2;
+constexpr int kOutputArgument = 3;
 
-ssize_t ReadPiece(const Stream& stream, uint8_t* bytes, size_t room) {
-  for (;;) {
-    if (StopSignal() != 0 || (stream.waits_first && !WaitReadable(stream.fd))) return -1;
-    // A stream in blocking mode may wait in the read all the same, when
-    // another reader took what the wait found.
-    const ssize_t got = stream.waits_first ? StoppableRead(stream.fd, bytes, room) : read(stream.fd, bytes, room);
-    if (got >= 0) return got;
-    if (errno == EINTR) continue;
-    if (errno != EAGAIN || !WaitReadable(stream.fd)) return -1;
+constexpr int kScored = 0;
+constexpr int kScoreFailed = 1;
+
+[[noreturn]] void FinishProtocol(const jury::Judgement& judgement) {
+  // The text is for the contestant; the score decides, so a text that
+  // cannot be written leaves the score standing.
+  (void)jury::WriteLine(2, judgement.message);
+  const char* score = "0.0";
+  switch (judgement.outcome) {
+    case jury::Outcome::kPassed:
+      score = "1.0";
+      break;
+    case jury::Outcome::kRejected:
+    case jury::Outcome::kMalformed:
+      break;
+    case jury::Outcome::kJudgeError:
+      _exit(kScoreFailed);
   }
+  if (!jury::WriteLine(1, score)) {
+    (void)jury::WriteLine(2, jury::Failed("cannot write the score", errno).message);
+    _exit(kScoreFailed);
+  }
+  _exit(kScored);
 }
 
-}  // namespace jury
-#endif  // !defined(_WIN32)
+#else
+
+constexpr char kUsage[] =
+    "usage: check [--testset <name>] [--group <name>] <input> <output> <answer> [<result> [-appes]]";
+
+// The exit statuses of the four outcomes.
+struct Codes {
+  int ok;
+  int wrong_answer;
+  int presentation_error;
+  int fail;
+};
+
+#if defined(EJUDGE)
+constexpr Codes kCodes = {0, 5, 4, 6};
+constexpr bool kResultIgnored = true;
+#elif defined(CONTESTER)
+constexpr Codes kCodes = {0xAC, 0xAB, 0xAA, 0xA3};
+constexpr bool kResultIgnored = false;
+#else
+constexpr Codes kCodes = {0, 1, 2, 3};
+constexpr bool kResultIgnored = false;
+#endif
+
+struct Protocol {
+  const char* words;  // before the message on standard error
+  int status;
+  jury::TestlibOutcome outcome;
+};
+
+Protocol ProtocolOf(jury::Outcome outcome) {
+  switch (outcome) {
+    case jury::Outcome::kPassed:
+      return {"ok ", kCodes.ok, jury::TestlibOutcome::kOk};
+    case jury::Outcome::kRejected:
+      return {"wrong answer ", kCodes.wrong_answer, jury::TestlibOutcome::kWrongAnswer};
+    case jury::Outcome::kMalformed:
+      // The gate's message begins with testlib's words.
+      return {"", kCodes.presentation_error, jury::TestlibOutcome::kPresentationError};
+    case jury::Outcome::kJudgeError:
+      break;
+  }
+  return {"FAIL ", kCodes.fail, jury::TestlibOutcome::kFail};
+}
+
+[[noreturn]] void FinishProtocol(const jury::Judgement& judgement, const char* result_path = nullptr,
+                                 bool xml = false);
+
+// The result file, written whole, as testlib writes it: the message without
+// the outcome's words, which the XML form names.
+[[noreturn]] void WriteResult(const jury::Judgement& judgement, const char* path, bool xml) {
+  const Protocol protocol = ProtocolOf(judgement.outcome);
+  const char* message = judgement.message;
+  const size_t words = sizeof jury::kMalformedWords - 1;
+  if (judgement.outcome == jury::Outcome::kMalformed && std::strncmp(message, jury::kMalformedWords, words) == 0) {
+    message += words;
+  }
+  char text[jury::kResultRoom];
+  const size_t length = jury::ResultText(protocol.outcome, message, xml, text);
+  // Never through a link: the adapter writes no file but the one named.
+  const int fd = jury::CreateOutputFile(path);
+  bool written = fd >= 0 && jury::WriteAll(fd, text, length);
+  int error = errno;
+  if (fd >= 0 && close(fd) != 0 && written) {
+    written = false;
+    error = errno;
+  }
+  if (!written) FinishProtocol(jury::Failed("cannot write", "the result file", error));
+  // Standard error then only points to the file.
+  (void)jury::WriteLine(2, "\nSee file to check exit message");
+  _exit(protocol.status);
+}
+
+[[noreturn]] void FinishProtocol(const jury::Judgement& judgement, const char* result_path, bool xml) {
+  if (result_path != nullptr) WriteResult(judgement, result_path, xml);
+  const Protocol protocol = ProtocolOf(judgement.outcome);
+  char line[sizeof "wrong answer " + jury::kMessageRoom];
+  const size_t word_length = std::strlen(protocol.words);
+  std::copy_n(protocol.words, word_length, line);
+  std::memcpy(line + word_length, judgement.message, std::strlen(judgement.message) + 1);
+  // The exit status is the verdict; the text on standard error only says
+  // why, so a text that cannot be written leaves the verdict standing.
+  (void)jury::WriteLine(2, line);
+  _exit(protocol.status);
+}
+
+#endif
+
+[[noreturn]] void Usage() {
+  jury::Judgement usage{jury::Outcome::kJudgeError, {}};
+  std::memcpy(usage.message, kUsage, sizeof kUsage);
+  FinishProtocol(usage);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+#ifdef CMS
+  jury::SetUpAdapter(kScoreFailed);
+  if (argc < 4) Usage();
+  FinishProtocol(jury::JudgeFile(argv[1], argv[kAnswerArgument], argv[kOutputArgument]));
+#else
+  jury::SetUpAdapter(kCodes.fail);
+  const jury::TestlibCall call = jury::ParseTestlibCall(argc, argv, kResultIgnored);
+  if (!call.valid) Usage();
+  FinishProtocol(jury::JudgeFile(call.input, call.answer, call.output), call.result, call.xml);
+#endif
+}
+#endif  // defined(KORVALE_TESTLIB) || defined(CMS)
+#if !(defined(KORVALE_TESTLIB) || defined(CMS))
 // ==== jury/judging/kattis.cpp
 // The output validator for Kattis and DOMjudge:
 //   run <input> <judge_answer> <feedback_dir> [flags...] < team_output
@@ -4390,7 +3279,7 @@ constexpr char kMessageFile[] = "judgemessage.txt";
 
 // Writes the message into the feedback directory, given with or without its
 // trailing "/"; false with errno set when it is not written in full.
-// Static, not on the stack: the entry judges under the smallest stack limits.
+// Static, not on the stack: the adapter judges under the smallest stack limits.
 char path[4096];
 
 bool WriteFeedback(const char* feedback_dir, const char* message) {
@@ -4408,9 +3297,9 @@ bool WriteFeedback(const char* feedback_dir, const char* message) {
   std::copy_n(feedback_dir, dir_length, path);
   path[dir_length] = '/';
   std::memcpy(path + dir_length + 1, kMessageFile, sizeof kMessageFile);
-  // Readable by the judge: the entry's umask is 0. Non-blocking: a FIFO
+  // Readable by the judge: the adapter's umask is 0. Non-blocking: a FIFO
   // in its place with no reader is a refusal, not a wait. A link in its
-  // place is refused, not followed to a file that is not the entry's.
+  // place is refused, not followed to a file that is not the adapter's.
   const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   const bool written = jury::WriteLine(fd, message);
@@ -4448,7 +3337,7 @@ bool WriteFeedback(const char* feedback_dir, const char* message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  jury::SetUpEntry(kKattisJudgeError);
+  jury::SetUpAdapter(kKattisJudgeError);
   if (argc < 4) {
     FinishKattis(
         {jury::Outcome::kJudgeError, "usage: kattis_validator <input> <judge_answer> <feedback_dir> < team_output"},
@@ -4461,4 +3350,4 @@ int main(int argc, char** argv) {
   }
   FinishKattis(jury::Judge(argv[1], argv[2], 0), argv[3]);
 }
-#endif
+#endif  // !(defined(KORVALE_TESTLIB) || defined(CMS))

@@ -262,9 +262,9 @@ void InstallRunTime();
 // the two programs build unchanged for every host. One form per host
 // implements it, chosen when the programs are built (host/CMakeLists.txt):
 // host/posix.cpp and host/win32.cpp. The programs reach the host only through
-// this interface; the jury's entries run on POSIX hosts only and make their
-// own POSIX calls, sharing with this layer its signal set-up and its error
-// table (host/posix.h, host/posix_errors.h).
+// this interface. The jury has a host interface of its own
+// (jury/host/host.h), which knows nothing of this one; its POSIX form
+// installs its signals as this layer's does (host/posix_signal.h).
 //
 // Every request that an end hook may make (Write, Close, ReplaceFile,
 // FindEntry, HoldEnds, ReleaseEnds, Exit) is safe to make from one: on hosts
@@ -391,10 +391,11 @@ void ReleaseEnds();
 [[noreturn]] void Exit(uint8_t status);
 
 }  // namespace host
-// ==== host/posix.h
-// What the host layer's POSIX form (host/posix.cpp) offers POSIX code beyond
-// the interface: the jury's entries install their signal dispositions as the
-// form installs its own.
+// ==== host/posix_signal.h
+// A signal disposition installed on a POSIX host, apart from the host
+// layer's POSIX form (host/posix.cpp) that uses it, so that the jury's POSIX
+// form (jury/host/posix.cpp) installs its dispositions in the same way
+// without the rest of the form.
 
 #include <cstddef>
 
@@ -1345,116 +1346,6 @@ bool ReplaceFile(const char* entry, const Piece* pieces, size_t count) {
 }
 
 }  // namespace host
-// ==== host/win32_errors.cpp
-
-#include <cstddef>
-
-namespace host_win32 {
-
-namespace {
-
-// Windows error numbers (winerror.h) beyond the DOS codes themselves.
-constexpr uint32_t kOutOfMemory = 14;
-constexpr uint32_t kInvalidDrive = 15;
-constexpr uint32_t kBadUnit = 20;
-constexpr uint32_t kNotReady = 21;
-constexpr uint32_t kCrc = 23;
-constexpr uint32_t kSeek = 25;
-constexpr uint32_t kNotDosDisk = 26;
-constexpr uint32_t kSectorNotFound = 27;
-constexpr uint32_t kLockViolation = 33;
-constexpr uint32_t kHandleDiskFull = 39;
-constexpr uint32_t kBadNetPath = 53;
-constexpr uint32_t kDeviceNotThere = 55;
-constexpr uint32_t kInvalidParameter = 87;
-constexpr uint32_t kBrokenPipe = 109;
-constexpr uint32_t kDiskFull = 112;
-constexpr uint32_t kInvalidName = 123;
-constexpr uint32_t kBadPathName = 161;
-constexpr uint32_t kBusy = 170;
-constexpr uint32_t kNameTooLong = 206;
-constexpr uint32_t kFileTooLarge = 223;
-constexpr uint32_t kPipeClosing = 232;
-constexpr uint32_t kPipeNotConnected = 233;
-constexpr uint32_t kNotADirectory = 267;
-constexpr uint32_t kPrivilegeNotHeld = 1314;
-constexpr uint32_t kNotEnoughQuota = 1816;
-constexpr uint32_t kCannotResolveName = 1921;
-constexpr uint32_t kQuotaExceeded = 1295;
-
-// A device fault: the fault of the request that met it.
-constexpr uint8_t kDeviceFault = 0;
-
-struct Translation {
-  uint32_t windows_error;
-  uint8_t dos_code;
-};
-
-constexpr Translation kTranslations[] = {
-    // DOS codes that Windows numbers as DOS did.
-    {host::kDosFileNotFound, host::kDosFileNotFound},
-    {host::kDosPathNotFound, host::kDosPathNotFound},
-    {host::kDosNoHandle, host::kDosNoHandle},
-    {host::kDosAccessDenied, host::kDosAccessDenied},
-    {host::kDosInvalidHandle, host::kDosInvalidHandle},
-    {host::kDosNoMemory, host::kDosNoMemory},
-    {host::kDosInvalidAccess, host::kDosInvalidAccess},
-    {host::kDosWriteProtect, host::kDosWriteProtect},
-    {host::kDosWriteFault, host::kDosWriteFault},
-    {host::kDosReadFault, host::kDosReadFault},
-    {host::kDosGeneralFailure, host::kDosGeneralFailure},
-    {host::kDosSharingViolation, host::kDosSharingViolation},
-    // A drive, a share or a directory on the path that is missing or not a
-    // directory, a name the file system cannot hold or a link that cannot be
-    // followed to its end: the path is not found.
-    {kInvalidDrive, host::kDosPathNotFound},
-    {kBadNetPath, host::kDosPathNotFound},
-    {kInvalidName, host::kDosPathNotFound},
-    {kBadPathName, host::kDosPathNotFound},
-    {kNameTooLong, host::kDosPathNotFound},
-    {kNotADirectory, host::kDosPathNotFound},
-    {kCannotResolveName, host::kDosPathNotFound},
-    {kPrivilegeNotHeld, host::kDosAccessDenied},
-    {kOutOfMemory, host::kDosNoMemory},
-    {kNotEnoughQuota, host::kDosNoMemory},
-    {kInvalidParameter, host::kDosInvalidAccess},
-    // A region locked, or a file or device in use, by another program.
-    {kLockViolation, host::kDosSharingViolation},
-    {kBusy, host::kDosSharingViolation},
-    // A device that fails or is gone, a pipe with no reader, a disk or quota
-    // that is full, a file over the file system's size limit.
-    {kBadUnit, kDeviceFault},
-    {kNotReady, kDeviceFault},
-    {kCrc, kDeviceFault},
-    {kSeek, kDeviceFault},
-    {kNotDosDisk, kDeviceFault},
-    {kSectorNotFound, kDeviceFault},
-    {kDeviceNotThere, kDeviceFault},
-    {kBrokenPipe, kDeviceFault},
-    {kPipeClosing, kDeviceFault},
-    {kPipeNotConnected, kDeviceFault},
-    {kHandleDiskFull, kDeviceFault},
-    {kDiskFull, kDeviceFault},
-    {kFileTooLarge, kDeviceFault},
-    {kQuotaExceeded, kDeviceFault},
-};
-
-}  // namespace
-
-uint8_t DosErrorCode(uint32_t windows_error, host::Request request) {
-  for (const Translation& t : kTranslations) {
-    if (t.windows_error != windows_error) continue;
-    return t.dos_code != kDeviceFault ? t.dos_code : host::DeviceFaultCode(request);
-  }
-  return host::kDosGeneralFailure;
-}
-
-bool IsNoRoom(uint32_t windows_error) {
-  return windows_error == kHandleDiskFull || windows_error == kDiskFull || windows_error == kFileTooLarge ||
-         windows_error == kQuotaExceeded;
-}
-
-}  // namespace host_win32
 // ==== solver/count.cpp
 
 namespace solver {
@@ -1829,6 +1720,11 @@ void ReleaseEnds() {
 void Exit(uint8_t status) { _exit(status); }
 
 }  // namespace host
+#endif  // !defined(_WIN32)
+#if !defined(_WIN32)
+// ==== host/posix_signal.cpp
+
+#include <signal.h>
 
 namespace host_posix {
 
@@ -1913,6 +1809,7 @@ bool IsNoRoom(int host_errno) { return host_errno == ENOSPC || host_errno == EDQ
 #undef ReplaceFile
 
 #include <atomic>
+#include <csignal>
 
 
 namespace host {
@@ -2057,6 +1954,13 @@ LONG CALLBACK OnException(EXCEPTION_POINTERS* info) {
   return EXCEPTION_CONTINUE_SEARCH;
 }
 
+// A trap raised as SIGFPE, as the software count raises one, ends as the
+// unit's own does.
+void OnRaisedTrap(int /*signal*/) {
+  HoldEnds();
+  trap_hook();
+}
+
 }  // namespace
 
 // The file system meets names without regard to letter case itself: every
@@ -2151,6 +2055,7 @@ void InstallEnds(EndHook on_break, EndHook on_trap) {
   program_thread = OpenThread(THREAD_SUSPEND_RESUME | THREAD_GET_CONTEXT | THREAD_QUERY_LIMITED_INFORMATION,
                               FALSE, GetCurrentThreadId());
   AddVectoredExceptionHandler(1, OnException);
+  (void)std::signal(SIGFPE, OnRaisedTrap);
   // A process started in a new process group has Ctrl-C switched off;
   // the program takes it back.
   SetConsoleCtrlHandler(nullptr, FALSE);
@@ -2182,6 +2087,118 @@ void Exit(uint8_t status) {
 }
 
 }  // namespace host
+#endif  // defined(_WIN32)
+#if defined(_WIN32)
+// ==== host/win32_errors.cpp
+
+#include <cstddef>
+
+namespace host_win32 {
+
+namespace {
+
+// Windows error numbers (winerror.h) beyond the DOS codes themselves.
+constexpr uint32_t kOutOfMemory = 14;
+constexpr uint32_t kInvalidDrive = 15;
+constexpr uint32_t kBadUnit = 20;
+constexpr uint32_t kNotReady = 21;
+constexpr uint32_t kCrc = 23;
+constexpr uint32_t kSeek = 25;
+constexpr uint32_t kNotDosDisk = 26;
+constexpr uint32_t kSectorNotFound = 27;
+constexpr uint32_t kLockViolation = 33;
+constexpr uint32_t kHandleDiskFull = 39;
+constexpr uint32_t kBadNetPath = 53;
+constexpr uint32_t kDeviceNotThere = 55;
+constexpr uint32_t kInvalidParameter = 87;
+constexpr uint32_t kBrokenPipe = 109;
+constexpr uint32_t kDiskFull = 112;
+constexpr uint32_t kInvalidName = 123;
+constexpr uint32_t kBadPathName = 161;
+constexpr uint32_t kBusy = 170;
+constexpr uint32_t kNameTooLong = 206;
+constexpr uint32_t kFileTooLarge = 223;
+constexpr uint32_t kPipeClosing = 232;
+constexpr uint32_t kPipeNotConnected = 233;
+constexpr uint32_t kNotADirectory = 267;
+constexpr uint32_t kPrivilegeNotHeld = 1314;
+constexpr uint32_t kNotEnoughQuota = 1816;
+constexpr uint32_t kCannotResolveName = 1921;
+constexpr uint32_t kQuotaExceeded = 1295;
+
+// A device fault: the fault of the request that met it.
+constexpr uint8_t kDeviceFault = 0;
+
+struct Translation {
+  uint32_t windows_error;
+  uint8_t dos_code;
+};
+
+constexpr Translation kTranslations[] = {
+    // DOS codes that Windows numbers as DOS did.
+    {host::kDosFileNotFound, host::kDosFileNotFound},
+    {host::kDosPathNotFound, host::kDosPathNotFound},
+    {host::kDosNoHandle, host::kDosNoHandle},
+    {host::kDosAccessDenied, host::kDosAccessDenied},
+    {host::kDosInvalidHandle, host::kDosInvalidHandle},
+    {host::kDosNoMemory, host::kDosNoMemory},
+    {host::kDosInvalidAccess, host::kDosInvalidAccess},
+    {host::kDosWriteProtect, host::kDosWriteProtect},
+    {host::kDosWriteFault, host::kDosWriteFault},
+    {host::kDosReadFault, host::kDosReadFault},
+    {host::kDosGeneralFailure, host::kDosGeneralFailure},
+    {host::kDosSharingViolation, host::kDosSharingViolation},
+    // A drive, a share or a directory on the path that is missing or not a
+    // directory, a name the file system cannot hold or a link that cannot be
+    // followed to its end: the path is not found.
+    {kInvalidDrive, host::kDosPathNotFound},
+    {kBadNetPath, host::kDosPathNotFound},
+    {kInvalidName, host::kDosPathNotFound},
+    {kBadPathName, host::kDosPathNotFound},
+    {kNameTooLong, host::kDosPathNotFound},
+    {kNotADirectory, host::kDosPathNotFound},
+    {kCannotResolveName, host::kDosPathNotFound},
+    {kPrivilegeNotHeld, host::kDosAccessDenied},
+    {kOutOfMemory, host::kDosNoMemory},
+    {kNotEnoughQuota, host::kDosNoMemory},
+    {kInvalidParameter, host::kDosInvalidAccess},
+    // A region locked, or a file or device in use, by another program.
+    {kLockViolation, host::kDosSharingViolation},
+    {kBusy, host::kDosSharingViolation},
+    // A device that fails or is gone, a pipe with no reader, a disk or quota
+    // that is full, a file over the file system's size limit.
+    {kBadUnit, kDeviceFault},
+    {kNotReady, kDeviceFault},
+    {kCrc, kDeviceFault},
+    {kSeek, kDeviceFault},
+    {kNotDosDisk, kDeviceFault},
+    {kSectorNotFound, kDeviceFault},
+    {kDeviceNotThere, kDeviceFault},
+    {kBrokenPipe, kDeviceFault},
+    {kPipeClosing, kDeviceFault},
+    {kPipeNotConnected, kDeviceFault},
+    {kHandleDiskFull, kDeviceFault},
+    {kDiskFull, kDeviceFault},
+    {kFileTooLarge, kDeviceFault},
+    {kQuotaExceeded, kDeviceFault},
+};
+
+}  // namespace
+
+uint8_t DosErrorCode(uint32_t windows_error, host::Request request) {
+  for (const Translation& t : kTranslations) {
+    if (t.windows_error != windows_error) continue;
+    return t.dos_code != kDeviceFault ? t.dos_code : host::DeviceFaultCode(request);
+  }
+  return host::kDosGeneralFailure;
+}
+
+bool IsNoRoom(uint32_t windows_error) {
+  return windows_error == kHandleDiskFull || windows_error == kDiskFull || windows_error == kFileTooLarge ||
+         windows_error == kQuotaExceeded;
+}
+
+}  // namespace host_win32
 #endif  // defined(_WIN32)
 // ==== solver/main_stdio.cpp
 // solver_stdio: the solver for judges that pipe the task in and the answer

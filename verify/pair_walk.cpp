@@ -1,4 +1,4 @@
-#include "tools/pair_walk.h"
+#include "verify/pair_walk.h"
 
 #include "task/task.h"
 

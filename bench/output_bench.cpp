@@ -1,15 +1,15 @@
-// output_bench: what the judging-system entries cost, in two parts.
+// output_bench: what the judging-system adapters cost, in two parts.
 //
 // Huge outputs: for each padding (spaces; CR LF; " \t\r\n" repeated; a random
 // mix of the four separators) an output of "2", the padding to the given
 // size and "1 2" is held in memory, so that no run waits on a disk, and each
-// entry reads it as its system hands it over (Kattis on standard input,
+// adapter reads it as its system hands it over (Kattis on standard input,
 // testlib and CMS by path) while `cat` copies it to /dev/null. The runs are
 // interleaved; the best time of each, its ratio to `cat`'s, the peak
 // resident memory and the exit status are printed.
 //
 // Small outputs: the judgement of "4 5" with the output "2", "1 2", over and
-// over, each entry in turn with read_floor, which only opens and reads the
+// over, each adapter in turn with read_floor, which only opens and reads the
 // three files: the total time of each, per judgement, and its ratio to the
 // floor's. Kattis's judgemessage.txt is removed after each run, as a judge
 // gives each judgement a fresh feedback directory. With --beside, one more checker called as testlib calls one
@@ -203,7 +203,7 @@ int main(int argc, char** argv) {
   const int sink = open("/dev/null", O_WRONLY | O_CLOEXEC);
   if (sink < 0) Fail("cannot open /dev/null");
 
-  // The entries: what they must end with when they pass an output.
+  // The adapters: what they must end with when they pass an output.
   constexpr int kPassed[] = {0, 42, 0, 0, 0};
   Program huge[] = {
       {"cat", "/bin/cat", {nullptr}, 0, 0, 0, 0},

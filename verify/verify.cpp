@@ -32,8 +32,8 @@
 #include <system_error>
 #include <thread>
 
-#include "tools/sides.h"
-#include "tools/x87_control.h"
+#include "verify/sides.h"
+#include "verify/x87_control.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The form of a test input, as the package's input validator requires it and
-// the jury's entries read it: exactly one line "N M" ended by LF (the line end
+// the jury's adapters read it: exactly one line "N M" ended by LF (the line end
 // of today's package formats), N and M in decimal with no sign and no leading
-// zeros, within the task's range (task/task.h). The entries also take the
+// zeros, within the task's range (task/task.h). The adapters also take the
 // line ended by CR LF, as a system that converts its tests' line ends leaves
 // it; the validator holds the package's own bytes to LF.
 #pragma once

@@ -1,6 +1,7 @@
-// What the host layer's POSIX form (host/posix.cpp) offers POSIX code beyond
-// the interface: the jury's entries install their signal dispositions as the
-// form installs its own.
+// A signal disposition installed on a POSIX host, apart from the host
+// layer's POSIX form (host/posix.cpp) that uses it, so that the jury's POSIX
+// form (jury/host/posix.cpp) installs its dispositions in the same way
+// without the rest of the form.
 #pragma once
 
 #include <cstddef>

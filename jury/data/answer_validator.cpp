@@ -7,7 +7,7 @@
 // the reason on standard output when it does not; 1 with the error on
 // standard error when the test input or the answer cannot be read or the
 // test input is not valid (the input validator's verdict, not this one's),
-// or when the bounds report cannot be written (jury/validator/report.h).
+// or when the bounds report cannot be written (jury/data/report.h).
 // The answer's numbers have no bounds of their own, only the test's count
 // and its solutions, so the report of an answer that holds is empty.
 #include <fcntl.h>
@@ -19,8 +19,8 @@
 #include <cstring>
 
 #include "checker/verdict.h"
-#include "jury/validator/report.h"
-#include "jury/validator/test_input.h"
+#include "jury/data/report.h"
+#include "jury/data/test_input.h"
 #include "task/task.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // read_floor: the least a judgement can cost, for output_bench to time beside
-// the entries: it opens the three files an entry reads, reads each to its end
+// the adapters: it opens the three files an adapter reads, reads each to its end
 // and exits, judging nothing.
 //   read_floor <file> <file> <file>
 #include <fcntl.h>

@@ -1,7 +1,7 @@
 #include "checker/count.h"
 #include "solver/count.h"
-#include "tools/pair_walk.h"
-#include "tools/sides.h"
+#include "verify/pair_walk.h"
+#include "verify/sides.h"
 
 namespace verify {
 

@@ -1,4 +1,4 @@
-#include "jury/validator/test_input.h"
+#include "jury/data/test_input.h"
 
 #include <cstring>
 

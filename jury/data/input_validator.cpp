@@ -1,6 +1,6 @@
 // The input validator: a test input is exactly one line "N M" ended by LF,
 // N and M in decimal with no sign and no leading zeros, within the task's
-// range (jury/validator/test_input.h). Reads the input on standard input;
+// range (jury/data/test_input.h). Reads the input on standard input;
 // exit status 42 when it is valid, 43 with the reason on standard output
 // when it is not (Kattis' statuses; built with KORVALE_TESTLIB_VALIDATOR
 // defined, as a Polygon package builds it, 0 and 3, testlib's). An input
@@ -8,7 +8,7 @@
 // nothing of the test: exit status 1 with the error on standard error, in
 // either build, so that a fault of the environment never shows as a bad
 // test; so does a bounds report that cannot be written
-// (jury/validator/report.h: "--constraints_file <path>", the one argument
+// (jury/data/report.h: "--constraints_file <path>", the one argument
 // it reads).
 #include <unistd.h>
 
@@ -17,8 +17,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "jury/validator/report.h"
-#include "jury/validator/test_input.h"
+#include "jury/data/report.h"
+#include "jury/data/test_input.h"
 #include "task/task.h"
 
 namespace {

@@ -1,9 +1,7 @@
-// The Windows form of what the jury's entries ask of the host: their
-// set-up (jury/judging/core.h), the opening and reading of the streams
-// they read (jury/judging/stream.h), the stops (jury/judging/stop.h) and
-// the rest (host/jury.h), over the C run-time's descriptors. The entries are built
-// for POSIX hosts; this form is for the one-file checker that a judge
-// compiles with MinGW-w64 (jury/one_file).
+// The Windows form of the jury's host interface (jury/host/host.h), over
+// the C run-time's descriptors. The adapters are built for POSIX hosts; this
+// form is for the one-file testlib checker that a judge compiles with
+// MinGW-w64 (jury/one_file).
 //
 // A Windows judge ends a run it gives up on by ending the process, which
 // leaves nothing to catch: no stop ever comes, and a read waits in the read.
@@ -16,15 +14,12 @@
 #include <csignal>
 #include <sys/stat.h>
 
-#include "host/jury.h"
-#include "jury/judging/core.h"
-#include "jury/judging/stop.h"
-#include "jury/judging/stream.h"
+#include "jury/host/host.h"
 
 namespace jury {
 
-void SetUpEntry(int) {
-  // A fault ends the entry at once, with no dialog box for nobody to close.
+void SetUpAdapter(int) {
+  // A fault ends the adapter at once, with no dialog box for nobody to close.
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
 }
 
@@ -42,7 +37,7 @@ ssize_t StoppableWrite(int fd, const void* bytes, size_t count) {
   return _write(fd, bytes, static_cast<unsigned>(count < INT_MAX ? count : INT_MAX));
 }
 
-// A Windows judge's stack is the thread's reserve, which the entry's needs
+// A Windows judge's stack is the thread's reserve, which the adapter's needs
 // fit many times over.
 bool StackRoomFor(const void*, size_t, uint64_t*) { return true; }
 
