@@ -369,6 +369,8 @@ bool FromCaller(const Plan& plan, const siginfo_t& info) {
   SetDisposition(SIGPIPE, SIG_IGN);
   if (plan.isolated) {
     MakeRoot(plan);
+  } else if (chdir(plan.dir) != 0) {
+    FailStep(Kind::kStartFailed, "enter the folder");
   } else if (prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0) != 0) {
     FailStep(Kind::kSetupFailed, "become the subreaper");
   }
