@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
     char buffer[4096];
     for (ssize_t got; (got = read(0, buffer, sizeof buffer)) > 0;) Put(std::string(buffer, static_cast<size_t>(got)));
     if (write(2, "to stderr\n", 10) != 10) return 4;
-    return std::atoi(arg);
+    return static_cast<int>(std::strtol(arg, nullptr, 10));
   }
   if (mode == "abort") std::abort();
   if (mode == "loop") {
@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
     if (child < 0) return 3;
     if (child == 0) {
       close(done[0]);
-      Burn(std::atof(arg));
+      Burn(std::strtod(arg, nullptr));
       _exit(0);
     }
     close(done[1]);
@@ -192,6 +192,6 @@ int main(int argc, char** argv) {
       held.push_back(block);
     }
   }
-  std::fprintf(stderr, "sandbox_hostile: no such mode %s\n", mode.c_str());
+  (void)std::fprintf(stderr, "sandbox_hostile: no such mode %s\n", mode.c_str());
   return 64;
 }

@@ -45,10 +45,10 @@ TEST(SandboxRules, TheMeasuredTimeDecidesThenTheCapThatEndedTheRun) {
       {{true, 1, 0.1, 0.1, 1000, false}, 1 * kMiB, sandbox::Stop::kOutput},
       {{true, 0, 0.1, 0.1, 1000, false}, 1 * kMiB - 1, sandbox::Stop::kNone},
       // A failed end with half the memory or more held; a clean one never.
-      {{false, SIGABRT, 0.1, 0.1, 40 * 1024, false}, 0, sandbox::Stop::kMemory},
-      {{true, 3, 0.1, 0.1, 32 * 1024, false}, 0, sandbox::Stop::kMemory},
+      {{false, SIGABRT, 0.1, 0.1, int64_t{40} * 1024, false}, 0, sandbox::Stop::kMemory},
+      {{true, 3, 0.1, 0.1, int64_t{32} * 1024, false}, 0, sandbox::Stop::kMemory},
       {{false, SIGABRT, 0.1, 0.1, 1000, false}, 0, sandbox::Stop::kNone},
-      {{true, 0, 0.1, 0.1, 60 * 1024, false}, 0, sandbox::Stop::kNone},
+      {{true, 0, 0.1, 0.1, int64_t{60} * 1024, false}, 0, sandbox::Stop::kNone},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(sandbox::Classify(limits, c.end, c.largest_output), c.stopped)
@@ -91,11 +91,12 @@ struct Sandboxed {
   judge::Outcome run;
   std::map<std::string, std::string> fields;
 
-  double Number(const std::string& key) const { return std::atof(fields.at(key).c_str()); }
+  double Number(const std::string& key) const { return std::strtod(fields.at(key).c_str(), nullptr); }
 };
 
 Sandboxed RunSandbox(const std::vector<std::string>& args) {
   std::vector<const char*> argv;
+  argv.reserve(args.size() + 1);
   for (const std::string& arg : args) argv.push_back(arg.c_str());
   argv.push_back(nullptr);
   const judge::Dir here;
@@ -368,7 +369,7 @@ TEST_P(RunnerRun, JudgesAHostileSubmissionAsAJudgeDoes) {
   EXPECT_EQ(fields[2], c.verdict) << run.out;
   EXPECT_EQ(fields[5], c.capped) << run.out;
   if (std::string(c.name).rfind("child_work", 0) == 0) {
-    EXPECT_GT(std::atof(fields[4].c_str()), 1.0) << run.out;
+    EXPECT_GT(std::strtod(fields[4].c_str(), nullptr), 1.0) << run.out;
   }
 }
 
