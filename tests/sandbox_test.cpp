@@ -328,8 +328,8 @@ void PrintTo(const RunnerCase& c, std::ostream* os) { *os << c.name << " on " <<
 
 class RunnerRun : public testing::TestWithParam<RunnerCase> {};
 
-// One test of the task, "4 5", judged by the system's judge; the answer is
-// the solver's.
+// One test of the task, "4 5", judged by the system's judge as the packages
+// carry it; the answer is the accepted submission's.
 TEST_P(RunnerRun, JudgesAHostileSubmissionAsAJudgeDoes) {
   const RunnerCase& c = GetParam();
   if (!NamespacesWork() && std::string(c.verdict) == "WA") GTEST_SKIP() << "unisolated, a submission reads the answer";
@@ -338,18 +338,20 @@ TEST_P(RunnerRun, JudgesAHostileSubmissionAsAJudgeDoes) {
   judge::Options solve;
   const std::string in = dir.At("t.in");
   solve.stdin_path = in.c_str();
-  const judge::Outcome answer = judge::Run(SOLVER_STDIO_PATH, dir, solve);
+  const judge::Outcome answer = judge::Run(SANDBOX_ACCEPTED_PATH, dir, solve);
   ASSERT_EQ(answer.status, 0);
   dir.Put("t.ans", answer.out);
   dir.Put("tests", "g\tt\t" + in + "\t" + dir.At("t.ans") + "\n");
   ASSERT_EQ(mkdir(dir.At("scratch").c_str(), 0755), 0);
-  std::string program = SOLVER_STDIO_PATH;
+  std::string program = SANDBOX_ACCEPTED_PATH;
   if (std::string(c.name) != "accepted") {
     program = dir.At(c.name);
     ASSERT_EQ(symlink(SANDBOX_HOSTILE_PATH, program.c_str()), 0);
   }
   const std::string system = c.system;
-  const char* judge = system == "kattis" ? KATTIS_VALIDATOR_PATH : system == "cms" ? CMS_CHECKER_PATH : TESTLIB_CHECKER_PATH;
+  const char* judge = system == "kattis" ? SANDBOX_KATTIS_JUDGE_PATH
+                      : system == "cms"  ? POLYGON_CHECK_CMS_PATH
+                                         : POLYGON_CHECK_PATH;
   const std::string tests = dir.At("tests");
   const std::string scratch = dir.At("scratch");
   const char* const args[] = {c.system, tests.c_str(), scratch.c_str(), "1", "1", "256", judge, program.c_str(),
