@@ -28,6 +28,7 @@ time as whole seconds, rounded up, and measured exactly); the program runs
 in a session of its own, which is killed as a whole when it ends."""
 
 import dataclasses
+import heapq
 import math
 import os
 import shutil
@@ -69,8 +70,8 @@ class Result:
     def describe(self):
         """How it ended, for a refusal's words."""
         if self.stopped is not None:
-            return {"cpu": f"ran past its CPU time limit ({self.cpu:.1f} s)",
-                    "wall": f"ran past its wall-clock time limit ({self.wall:.1f} s)",
+            return {"cpu": "ran past its CPU time limit",
+                    "wall": "ran past its wall-clock time limit",
                     "memory": "ran out of its memory limit",
                     "output": "wrote more than its output limit"}[self.stopped]
         if self.signal is not None:
@@ -88,6 +89,59 @@ def _kill(pid):
         os.killpg(pid, signal.SIGKILL)
     except (ProcessLookupError, PermissionError):
         pass
+
+
+class _Watch:
+    def __init__(self, deadline, pid):
+        self.deadline, self.pid = deadline, pid
+        self.fired = self.forgotten = False
+
+    def __lt__(self, other):
+        return self.deadline < other.deadline
+
+
+class _Watchdog:
+    """One thread that kills each program past its wall-clock deadline: a
+    timer thread per run would cost more than the run of a small one."""
+
+    def __init__(self):
+        self._condition = threading.Condition()
+        self._watches = []
+        self._thread = None
+
+    def watch(self, deadline, pid):
+        watch = _Watch(deadline, pid)
+        with self._condition:
+            heapq.heappush(self._watches, watch)
+            if self._thread is None:
+                self._thread = threading.Thread(target=self._loop, name="sandbox-watchdog", daemon=True)
+                self._thread.start()
+            self._condition.notify()
+        return watch
+
+    def forget(self, watch):
+        with self._condition:
+            watch.forgotten = True
+
+    def _loop(self):
+        with self._condition:
+            while True:
+                while self._watches and self._watches[0].forgotten:
+                    heapq.heappop(self._watches)
+                if not self._watches:
+                    self._condition.wait()
+                    continue
+                first = self._watches[0]
+                left = first.deadline - time.monotonic()
+                if left > 0:
+                    self._condition.wait(left)
+                    continue
+                heapq.heappop(self._watches)
+                first.fired = True
+                _kill(first.pid)
+
+
+_watchdog = _Watchdog()
 
 
 def stop_all():
@@ -140,28 +194,28 @@ def run(program, args=(), *, stdin=b"", files=None, cpu=10.0, wall=None, memory_
         _place(box, files)
         with open(os.path.join(folder, STDIN), "wb") as file:
             file.write(stdin)
-        command = ["prlimit", f"--cpu={max(1, math.ceil(cpu))}", f"--as={memory_mib << 20}",
+        # SIGXCPU at the limit rounded up to whole seconds, SIGKILL a second
+        # later for a program that ignores it.
+        seconds = max(1, math.ceil(cpu))
+        command = ["prlimit", f"--cpu={seconds}:{seconds + 1}", f"--as={memory_mib << 20}",
                    f"--fsize={output_bytes}", "--core=0", "--", os.path.abspath(program), *args]
         with open(os.path.join(folder, STDIN), "rb") as given, \
                 open(os.path.join(folder, STDOUT), "wb") as out, open(os.path.join(folder, STDERR), "wb") as err:
+            if _stopping:
+                raise Stopped()
+            start = time.monotonic()
+            child = subprocess.Popen(command, stdin=given, stdout=out, stderr=err, cwd=box, env=ENVIRONMENT,
+                                     start_new_session=True)
             with _lock:
-                if _stopping:
-                    raise Stopped()
-                start = time.monotonic()
-                child = subprocess.Popen(command, stdin=given, stdout=out, stderr=err, cwd=box, env=ENVIRONMENT,
-                                         start_new_session=True)
                 _running.add(child.pid)
-            timed_out = threading.Event()
-
-            def past_wall():
-                timed_out.set()
-                _kill(child.pid)
-            timer = threading.Timer(wall, past_wall)
-            timer.start()
+                # A stop_all() since the check above has not seen this one.
+                if _stopping:
+                    _kill(child.pid)
+            watch = _watchdog.watch(start + wall, child.pid)
             try:
                 _, status, usage = os.wait4(child.pid, 0)
             finally:
-                timer.cancel()
+                _watchdog.forget(watch)
                 # The session's other processes may outlive its leader.
                 _kill(child.pid)
                 with _lock:
@@ -172,9 +226,9 @@ def run(program, args=(), *, stdin=b"", files=None, cpu=10.0, wall=None, memory_
         code = child.returncode
         ended_by = -code if code < 0 else None
         stopped = None
-        if timed_out.is_set():
+        if watch.fired:
             stopped = "wall"
-        elif used > cpu or ended_by == signal.SIGXCPU:
+        elif used > cpu or ended_by == signal.SIGXCPU or (ended_by == signal.SIGKILL and used >= seconds):
             stopped = "cpu"
         elif ended_by == signal.SIGXFSZ or os.path.getsize(os.path.join(folder, STDOUT)) >= output_bytes:
             stopped = "output"
