@@ -88,6 +88,7 @@ def out_folder(given):
 
 def build(problem, systems, new, work):
     """Every package named and its archive into the folder `new`."""
+    sandbox.prepare(work)
     programs = make.Programs(problem, Compiler(os.path.join(work, "bin")))
     made = make.make(problem, programs, work)
     written = []

@@ -4,6 +4,8 @@ for jury/export, and read back from a package folder for jury/check."""
 # ---- writing the package ----------------------------------------------------
 
 import os
+import shutil
+import tempfile
 import xml.etree.ElementTree as ET
 
 from . import cms, make, sandbox, statement
@@ -11,14 +13,15 @@ from .errors import Refused
 from .files import copy, licences, render, write
 
 # testlib's verdicts by a checker's exit status.
-TESTLIB_OK, TESTLIB_WA, TESTLIB_PE = 0, 1, 2
+TESTLIB_WA, TESTLIB_PE = 1, 2
 CHECKER_VERDICTS = {TESTLIB_WA: "wrong-answer", TESTLIB_PE: "presentation-error"}
 # The tags of the folders whose submissions are not run for theirs.
 FOLDER_TAGS = {"accepted": "accepted", "time_limit_exceeded": "time-limit-exceeded",
                # Polygon has no tag of its own for a run-time error.
                "run_time_error": "rejected"}
-# A wrong submission's tests, judged side by side in parts of this many.
-TAG_CHUNK = 128
+# jury_runner: a submission on a list of tests as a judging system runs
+# it, each run through the sandbox.
+RUNNER_SOURCES = ("runner.cpp", "sandbox.cpp")
 
 
 def testlib_check(problem, work):
@@ -35,50 +38,54 @@ def testlib_check(problem, work):
 
 class Tagger:
     """Each submission's Polygon tag, the verdict testlib gives it, each run
-    as a judge runs it: the accepted ones accepted; a wrong one wrong-answer
-    where every test it fails is a wrong answer, presentation-error where
-    every one is a wrong format, rejected where both or where it fails
-    otherwise; the slow ones time-limit-exceeded; a run-time error
-    rejected."""
+    as Polygon runs it, through jury_runner and the sandbox: the accepted
+    ones accepted; a wrong one wrong-answer where every test it fails is a
+    wrong answer, presentation-error where every one is a wrong format,
+    rejected where both or where it fails otherwise; the slow ones
+    time-limit-exceeded; a run-time error rejected."""
 
     def __init__(self, problem, made, programs, checker, work):
         self.problem, self.made, self.programs, self.checker, self.work = problem, made, programs, checker, work
+        self.runner = sandbox.tool("jury_runner", RUNNER_SOURCES, work)
+        folder = os.path.join(work, "tag_tests")
+        # Each test a group of its own: the runner judges every one.
+        self.listing = os.path.join(work, "tag_tests.list")
+        with open(self.listing, "w", encoding="utf-8") as listing:
+            for index, test in enumerate(made):
+                base = os.path.join(folder, str(index))
+                write(base + ".in", test.input)
+                write(base + ".ans", test.answer)
+                listing.write(f"g{index}\t{index}\t{base}.in\t{base}.ans\n")
 
-    def failures(self, job):
-        """The verdicts other than OK of the submission on a part of the
-        tests."""
-        submission, start = job
+    def failures(self, submission):
+        """The verdicts other than AC the submission gets on the tests."""
         program = self.programs.submission(submission)
+        scratch = tempfile.mkdtemp(prefix="tag.", dir=self.work)
         limits = self.problem.limits
+        # Every test may take the runner's cap, a second past the limit.
+        timeout = len(self.made) * (limits.time_seconds + 2) + 60
+        done = sandbox.run_tool([self.runner, "polygon", self.listing, scratch, f"{limits.time_seconds:g}",
+                                 f"{limits.time_seconds:g}", str(limits.memory_mib), self.checker, program], timeout)
+        shutil.rmtree(scratch, ignore_errors=True)
+        if done.returncode != 0:
+            reason = done.stderr.decode("utf-8", "replace").strip().splitlines()
+            raise Refused(f"jury_runner cannot judge {submission.path}: "
+                          + (reason[0] if reason else f"it exits {done.returncode}"), submission.where)
         found = set()
-        for test in self.made[start:start + TAG_CHUNK]:
-            done = sandbox.run(program, stdin=test.input, cpu=limits.time_seconds, memory_mib=limits.memory_mib,
-                               output_mib=limits.output_mib, work=self.work)
-            if done.stopped is not None:
-                found.add(done.stopped)
-            elif done.status != 0:
-                found.add("run-error")
-            elif done.stdout != test.answer:
-                judged = sandbox.run(self.checker, ["input", "output", "answer"], work=self.work,
-                                     files={"input": test.input, "output": done.stdout, "answer": test.answer},
-                                     cpu=limits.validation_seconds, memory_mib=limits.validation_memory_mib,
-                                     output_mib=limits.validation_output_mib)
-                if judged.stopped is not None or judged.status not in (TESTLIB_OK, TESTLIB_WA, TESTLIB_PE):
-                    raise Refused(f"{test.test.path}: the testlib checker {judged.describe()} on the output of "
-                                  f"{submission.path}", test.test.where)
-                if judged.status != TESTLIB_OK:
-                    found.add(judged.status)
-            if len(found) > 1 or found - {TESTLIB_WA, TESTLIB_PE}:
-                break
+        for line in done.stdout.decode("utf-8", "replace").splitlines():
+            fields = line.split("\t", 6)
+            verdict = fields[2]
+            if verdict == "JE":
+                test = self.made[int(fields[1])].test
+                raise Refused(f"{test.path}: the testlib checker fails on the output of {submission.path}: "
+                              + (fields[6] if len(fields) > 6 else ""), test.where)
+            if verdict != "AC":
+                found.add(verdict)
         return found
 
     def tags(self):
         wrong = [s for s in self.problem.submissions if s.folder == "wrong_answer"]
-        make.parallel(self.programs.submission, wrong)
-        jobs = [(s, start) for s in wrong for start in range(0, len(self.made), TAG_CHUNK)]
-        found = {}
-        for (submission, _), failures in zip(jobs, make.parallel(self.failures, jobs)):
-            found.setdefault(submission.path, set()).update(failures)
+        found = dict(zip((s.path for s in wrong), make.parallel(self.failures, wrong)))
         tags = {}
         for submission in self.problem.submissions:
             if submission.folder != "wrong_answer":
@@ -87,9 +94,8 @@ class Tagger:
             failures = found[submission.path]
             if not failures:
                 raise Refused(f"the wrong_answer submission {submission.path} passes every test", submission.where)
-            tags[submission.path] = {frozenset({TESTLIB_WA}): "wrong-answer",
-                                     frozenset({TESTLIB_PE}): "presentation-error"}.get(frozenset(failures),
-                                                                                         "rejected")
+            tags[submission.path] = {frozenset({"WA"}): "wrong-answer",
+                                     frozenset({"PE"}): "presentation-error"}.get(frozenset(failures), "rejected")
         return tags
 
 

@@ -1,7 +1,9 @@
 """Every program a tool runs (generator, validator, solution, submission,
-judge) runs as a judge runs it: under limits on CPU time, wall-clock time,
-memory and output, its whole process tree ended when it ends, in a fresh
-private folder that holds only what it is given.
+judge) runs as a judge runs it, through the jury_sandbox program
+(jury/runner/): under limits on CPU time, wall-clock time, memory and
+output, its whole process tree ended when it ends and the CPU time of all
+its descendants counted, in a fresh private folder that holds only what it
+is given, with no path to the answers or the problem directory.
 
 The interface the tools use:
 
@@ -23,28 +25,26 @@ stop_all() ends every program running now and makes every later run() a
 Stopped: a tool calls it on its first refusal and on SIGINT or SIGTERM, so
 that no program outlives the work it was part of.
 
-The limits are set by util-linux's prlimit on the program itself (the CPU
-time as whole seconds, rounded up, and measured exactly); the program runs
-in a session of its own, which is killed as a whole when it ends."""
+jury_sandbox is the one KORVALE_JURY_SANDBOX names, or else compiled once
+per tool run from jury/runner/ with the compiler CXX names (g++ if none)."""
 
 import dataclasses
-import heapq
-import math
 import os
 import shutil
 import signal
 import subprocess
 import tempfile
 import threading
-import time
 from typing import Optional
 
 from .errors import Refused
 
-# The environment of every program: what a judge gives, nothing of the
-# tool's own.
-ENVIRONMENT = {"PATH": "/usr/bin:/bin", "LC_ALL": "C"}
+JURY = os.path.dirname(os.path.dirname(os.path.realpath(__file__)))
+SOURCES = ("sandbox_main.cpp", "sandbox.cpp")
 STDIN, STDOUT, STDERR, BOX = "stdin", "stdout", "stderr", "box"
+# How long past its own wall-clock limit jury_sandbox may take to report,
+# ending the program's tree, before it is taken as hung.
+REPORT_SECONDS = 30
 
 
 class Stopped(Exception):
@@ -75,82 +75,87 @@ class Result:
                     "memory": "ran out of its memory limit",
                     "output": "wrote more than its output limit"}[self.stopped]
         if self.signal is not None:
-            return f"was killed by {signal.Signals(self.signal).name}"
+            try:
+                return f"was killed by {signal.Signals(self.signal).name}"
+            except ValueError:
+                return f"was killed by signal {self.signal}"
         return f"exited {self.status}"
 
 
 _lock = threading.Lock()
 _running = set()
 _stopping = False
+_program = None
 
 
-def _kill(pid):
+def tool(name, sources, folder):
+    """The jury's program `name` compiled from `sources` (files of
+    jury/runner/) into `folder` with the compiler CXX names (g++ if none);
+    its path."""
+    binary = os.path.join(folder, name)
+    compiler = os.environ.get("CXX") or "g++"
+    command = [compiler, "-O2", "-std=c++17", "-o", binary,
+               *(os.path.join(JURY, "runner", source) for source in sources)]
     try:
-        os.killpg(pid, signal.SIGKILL)
-    except (ProcessLookupError, PermissionError):
-        pass
+        done = subprocess.run(command, capture_output=True, text=True, errors="replace", timeout=300)
+    except (OSError, subprocess.TimeoutExpired) as error:
+        raise Refused(f"cannot be compiled: {error}", f"jury/runner/{sources[0]}") from None
+    if done.returncode != 0:
+        lines = [line for line in done.stderr.splitlines() if "error" in line] or [done.stderr.strip()]
+        raise Refused(f"does not compile: {lines[0][:300]}", f"jury/runner/{sources[0]}")
+    return binary
 
 
-class _Watch:
-    def __init__(self, deadline, pid):
-        self.deadline, self.pid = deadline, pid
-        self.fired = self.forgotten = False
-
-    def __lt__(self, other):
-        return self.deadline < other.deadline
-
-
-class _Watchdog:
-    """One thread that kills each program past its wall-clock deadline: a
-    timer thread per run would cost more than the run of a small one."""
-
-    def __init__(self):
-        self._condition = threading.Condition()
-        self._watches = []
-        self._thread = None
-
-    def watch(self, deadline, pid):
-        watch = _Watch(deadline, pid)
-        with self._condition:
-            heapq.heappush(self._watches, watch)
-            if self._thread is None:
-                self._thread = threading.Thread(target=self._loop, name="sandbox-watchdog", daemon=True)
-                self._thread.start()
-            self._condition.notify()
-        return watch
-
-    def forget(self, watch):
-        with self._condition:
-            watch.forgotten = True
-
-    def _loop(self):
-        with self._condition:
-            while True:
-                while self._watches and self._watches[0].forgotten:
-                    heapq.heappop(self._watches)
-                if not self._watches:
-                    self._condition.wait()
-                    continue
-                first = self._watches[0]
-                left = first.deadline - time.monotonic()
-                if left > 0:
-                    self._condition.wait(left)
-                    continue
-                heapq.heappop(self._watches)
-                first.fired = True
-                _kill(first.pid)
-
-
-_watchdog = _Watchdog()
+def prepare(folder):
+    """jury_sandbox, compiled into `folder` unless KORVALE_JURY_SANDBOX names
+    a built one; its path."""
+    global _program
+    with _lock:
+        if _program is None:
+            given = os.environ.get("KORVALE_JURY_SANDBOX")
+            if given and not os.access(given, os.X_OK):
+                raise Refused("names no program", "KORVALE_JURY_SANDBOX")
+            _program = given or tool("jury_sandbox", SOURCES, folder)
+        return _program
 
 
 def stop_all():
     global _stopping
     with _lock:
         _stopping = True
-        pids = list(_running)
-    for pid in pids:
-        _kill(pid)
+        children = list(_running)
+    for child in children:
+        # jury_sandbox ends the program's whole tree on SIGTERM.
+        try:
+            child.send_signal(signal.SIGTERM)
+        except ProcessLookupError:
+            pass
+
+
+def run_tool(command, timeout):
+    """One of the jury's own programs that runs others through the sandbox
+    (jury_runner): in a session of its own, ended by stop_all(); its
+    CompletedProcess, stdout and stderr as bytes."""
+    if _stopping:
+        raise Stopped()
+    child = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                             start_new_session=True)
+    with _lock:
+        _running.add(child)
+        if _stopping:
+            child.send_signal(signal.SIGTERM)
+    try:
+        out, err = child.communicate(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        os.killpg(child.pid, signal.SIGKILL)
+        child.communicate()
+        raise Refused(f"{os.path.basename(command[0])} runs past {timeout:g} s") from None
+    finally:
+        with _lock:
+            _running.discard(child)
+    if _stopping:
+        raise Stopped()
+    return subprocess.CompletedProcess(command, child.returncode, out, err)
 
 
 def _read(path, limit):
@@ -183,63 +188,56 @@ def _kept(folder, limit):
     return kept
 
 
+def _report(line):
+    """jury_sandbox's line: key=value fields, tab-separated."""
+    fields = dict(field.split("=", 1) for field in line.strip().split("\t") if "=" in field)
+    code, caught = int(fields["status"]), int(fields["signal"])
+    stopped = fields["stopped"]
+    return dict(status=None if caught else code, signal=caught or None, cpu=float(fields["cpu"]),
+                wall=float(fields["wall"]), stopped=None if stopped == "none" else stopped)
+
+
 def run(program, args=(), *, stdin=b"", files=None, cpu=10.0, wall=None, memory_mib=2048, output_mib=64,
         keep=False, work=None):
     wall = 2 * cpu + 1 if wall is None else wall
     output_bytes = output_mib << 20
+    sandbox = prepare(work or tempfile.gettempdir()) if _program is None else _program
     folder = tempfile.mkdtemp(prefix="run.", dir=work)
     try:
         box = os.path.join(folder, BOX)
         os.mkdir(box)
         _place(box, files)
-        with open(os.path.join(folder, STDIN), "wb") as file:
+        paths = {name: os.path.join(folder, name) for name in (STDIN, STDOUT, STDERR)}
+        with open(paths[STDIN], "wb") as file:
             file.write(stdin)
-        # SIGXCPU at the limit rounded up to whole seconds, SIGKILL a second
-        # later for a program that ignores it.
-        seconds = max(1, math.ceil(cpu))
-        command = ["prlimit", f"--cpu={seconds}:{seconds + 1}", f"--as={memory_mib << 20}",
-                   f"--fsize={output_bytes}", "--core=0", "--", os.path.abspath(program), *args]
-        with open(os.path.join(folder, STDIN), "rb") as given, \
-                open(os.path.join(folder, STDOUT), "wb") as out, open(os.path.join(folder, STDERR), "wb") as err:
+        command = [sandbox, "--cpu", f"{cpu:g}", "--wall", f"{wall:g}", "--memory", str(memory_mib),
+                   "--output", str(output_mib), "--stdin", paths[STDIN], "--stdout", paths[STDOUT],
+                   "--stderr", paths[STDERR], "--dir", box, "--", os.path.abspath(program), *args]
+        if _stopping:
+            raise Stopped()
+        child = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                 start_new_session=True)
+        with _lock:
+            _running.add(child)
+            # A stop_all() since the check above has not seen this one.
             if _stopping:
-                raise Stopped()
-            start = time.monotonic()
-            child = subprocess.Popen(command, stdin=given, stdout=out, stderr=err, cwd=box, env=ENVIRONMENT,
-                                     start_new_session=True)
+                child.send_signal(signal.SIGTERM)
+        try:
+            report, error = child.communicate(timeout=wall + REPORT_SECONDS)
+        except subprocess.TimeoutExpired:
+            os.killpg(child.pid, signal.SIGKILL)
+            child.communicate()
+            raise Refused(f"jury_sandbox does not report on {program} within {wall + REPORT_SECONDS:g} s") from None
+        finally:
             with _lock:
-                _running.add(child.pid)
-                # A stop_all() since the check above has not seen this one.
-                if _stopping:
-                    _kill(child.pid)
-            watch = _watchdog.watch(start + wall, child.pid)
-            try:
-                _, status, usage = os.wait4(child.pid, 0)
-            finally:
-                _watchdog.forget(watch)
-                # The session's other processes may outlive its leader.
-                _kill(child.pid)
-                with _lock:
-                    _running.discard(child.pid)
-            child.returncode = os.waitstatus_to_exitcode(status)
-            elapsed = time.monotonic() - start
-        used = usage.ru_utime + usage.ru_stime
-        code = child.returncode
-        ended_by = -code if code < 0 else None
-        stopped = None
-        if watch.fired:
-            stopped = "wall"
-        elif used > cpu or ended_by == signal.SIGXCPU or (ended_by == signal.SIGKILL and used >= seconds):
-            stopped = "cpu"
-        elif ended_by == signal.SIGXFSZ or os.path.getsize(os.path.join(folder, STDOUT)) >= output_bytes:
-            stopped = "output"
-        elif code != 0 and usage.ru_maxrss * 1024 > 0.9 * (memory_mib << 20):
-            stopped = "memory"
-        error = _read(os.path.join(folder, STDERR), 4096)
-        if code == 1 and error.startswith(b"prlimit: "):
-            raise Refused(f"cannot run {program}: " + error.decode(errors="replace").strip())
-        return Result(stdout=_read(os.path.join(folder, STDOUT), output_bytes),
-                      stderr=_read(os.path.join(folder, STDERR), output_bytes),
-                      status=None if ended_by is not None else code, signal=ended_by, cpu=used, wall=elapsed,
-                      stopped=stopped, files=_kept(box, output_bytes) if keep else None)
+                _running.discard(child)
+        if _stopping:
+            raise Stopped()
+        if child.returncode != 0 or not report.strip():
+            reason = error.decode("utf-8", "replace").strip().splitlines()
+            raise Refused(f"jury_sandbox cannot run {program}: "
+                          + (reason[0] if reason else f"it exits {child.returncode}"))
+        return Result(stdout=_read(paths[STDOUT], output_bytes), stderr=_read(paths[STDERR], output_bytes),
+                      files=_kept(box, output_bytes) if keep else None, **_report(report.decode()))
     finally:
         shutil.rmtree(folder, ignore_errors=True)
