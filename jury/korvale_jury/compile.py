@@ -58,8 +58,10 @@ class Compiler:
             binary = os.path.join(self.folder, name)
             command = [self.cxx, *self.flags, *(f"-D{d}" for d in defines), "-o", binary, *sources]
             try:
+                # The compiler's own temporary files in the scratch folder too,
+                # which a stop removes.
                 done = subprocess.run(command, capture_output=True, text=True, errors="replace",
-                                      timeout=COMPILE_SECONDS)
+                                      timeout=COMPILE_SECONDS, env=dict(os.environ, TMPDIR=self.folder))
             except subprocess.TimeoutExpired:
                 raise Refused(f"does not compile within {COMPILE_SECONDS} s", shown or sources[0]) from None
             except OSError as error:

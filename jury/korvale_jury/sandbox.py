@@ -97,7 +97,10 @@ def tool(name, sources, folder):
     command = [compiler, "-O2", "-std=c++17", "-o", binary,
                *(os.path.join(JURY, "runner", source) for source in sources)]
     try:
-        done = subprocess.run(command, capture_output=True, text=True, errors="replace", timeout=300)
+        # The compiler's own temporary files in `folder` too, which a stop
+        # removes.
+        done = subprocess.run(command, capture_output=True, text=True, errors="replace", timeout=300,
+                              env=dict(os.environ, TMPDIR=folder))
     except (OSError, subprocess.TimeoutExpired) as error:
         raise Refused(f"cannot be compiled: {error}", f"jury/runner/{sources[0]}") from None
     if done.returncode != 0:
