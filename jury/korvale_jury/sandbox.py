@@ -135,16 +135,17 @@ def stop_all():
             pass
 
 
-def run_tool(command, timeout):
-    """One of the jury's own programs that runs others through the sandbox
-    (jury_runner): in a session of its own, ended by stop_all(); its
-    CompletedProcess, stdout and stderr as bytes."""
+def _supervised(command, timeout):
+    """`command` to its end in a session of its own, ended by stop_all() and
+    killed past `timeout` seconds; its returncode, stdout and stderr, or
+    None for stdout where it ran past the timeout."""
     if _stopping:
         raise Stopped()
     child = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                              start_new_session=True)
     with _lock:
         _running.add(child)
+        # A stop_all() since the check above has not seen this one.
         if _stopping:
             child.send_signal(signal.SIGTERM)
     try:
@@ -152,13 +153,22 @@ def run_tool(command, timeout):
     except subprocess.TimeoutExpired:
         os.killpg(child.pid, signal.SIGKILL)
         child.communicate()
-        raise Refused(f"{os.path.basename(command[0])} runs past {timeout:g} s") from None
+        out, err = None, b""
     finally:
         with _lock:
             _running.discard(child)
     if _stopping:
         raise Stopped()
-    return subprocess.CompletedProcess(command, child.returncode, out, err)
+    return child.returncode, out, err
+
+
+def run_tool(command, timeout):
+    """One of the jury's own programs that runs others through the sandbox
+    (jury_runner): its CompletedProcess, stdout and stderr as bytes."""
+    code, out, err = _supervised(command, timeout)
+    if out is None:
+        raise Refused(f"{os.path.basename(command[0])} runs past {timeout:g} s")
+    return subprocess.CompletedProcess(command, code, out, err)
 
 
 def _read(path, limit):
@@ -216,30 +226,12 @@ def run(program, args=(), *, stdin=b"", files=None, cpu=10.0, wall=None, memory_
         command = [sandbox, "--cpu", f"{cpu:g}", "--wall", f"{wall:g}", "--memory", str(memory_mib),
                    "--output", str(output_mib), "--stdin", paths[STDIN], "--stdout", paths[STDOUT],
                    "--stderr", paths[STDERR], "--dir", box, "--", os.path.abspath(program), *args]
-        if _stopping:
-            raise Stopped()
-        child = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                 start_new_session=True)
-        with _lock:
-            _running.add(child)
-            # A stop_all() since the check above has not seen this one.
-            if _stopping:
-                child.send_signal(signal.SIGTERM)
-        try:
-            report, error = child.communicate(timeout=wall + REPORT_SECONDS)
-        except subprocess.TimeoutExpired:
-            os.killpg(child.pid, signal.SIGKILL)
-            child.communicate()
-            raise Refused(f"jury_sandbox does not report on {program} within {wall + REPORT_SECONDS:g} s") from None
-        finally:
-            with _lock:
-                _running.discard(child)
-        if _stopping:
-            raise Stopped()
-        if child.returncode != 0 or not report.strip():
+        code, report, error = _supervised(command, wall + REPORT_SECONDS)
+        if report is None:
+            raise Refused(f"jury_sandbox does not report on {program} within {wall + REPORT_SECONDS:g} s")
+        if code != 0 or not report.strip():
             reason = error.decode("utf-8", "replace").strip().splitlines()
-            raise Refused(f"jury_sandbox cannot run {program}: "
-                          + (reason[0] if reason else f"it exits {child.returncode}"))
+            raise Refused(f"jury_sandbox cannot run {program}: " + (reason[0] if reason else f"it exits {code}"))
         return Result(stdout=_read(paths[STDOUT], output_bytes), stderr=_read(paths[STDERR], output_bytes),
                       files=_kept(box, output_bytes) if keep else None, **_report(report.decode()))
     finally:
