@@ -10,9 +10,7 @@ import dataclasses
 import os
 import re
 
-import yaml
-
-from . import package
+from . import package, yamlfile
 from .errors import Refused
 
 # The score types whose parameters are groups, [points, the tests], which
@@ -63,13 +61,7 @@ def read(task_dir):
     with output/outputI.txt, test I's codename "%03d" % I, grouped as its
     score type groups them."""
     path = os.path.join(task_dir, "task.yaml")
-    try:
-        with open(path, encoding="utf-8") as file:
-            task = yaml.safe_load(file)
-    except OSError as error:
-        raise Refused(f"cannot be read: {error.strerror}", path) from None
-    except yaml.YAMLError as error:
-        raise Refused(f"is not YAML: {error}", path) from None
+    task = yamlfile.load(path, path)
     if not isinstance(task, dict):
         raise Refused("is not a mapping", path)
     count = task.get("n_input")

@@ -9,9 +9,7 @@ for jury/export, and read back from a package folder for jury/check."""
 import os
 import re
 
-import yaml
-
-from . import package
+from . import package, yamlfile
 from .errors import Refused
 
 
@@ -57,11 +55,7 @@ def read(package_dir):
     for test in tests:
         members.setdefault(test.group, []).append(test)
     groups = [package.Group(name, 0, tuple(group)) for name, group in members.items()]
-    try:
-        with open(os.path.join(package_dir, "problem.yaml"), encoding="utf-8") as file:
-            legacy = yaml.safe_load(file) or {}
-    except (OSError, yaml.YAMLError) as error:
-        raise Refused(f"cannot be read: {error}", os.path.join(package_dir, "problem.yaml")) from None
+    legacy = yamlfile.load(os.path.join(package_dir, "problem.yaml"), os.path.join(package_dir, "problem.yaml"))
     limits = legacy.get("limits") if isinstance(legacy, dict) else None
     memory = limits.get("memory") if isinstance(limits, dict) else None
     validators = os.path.join(package_dir, "output_validators")

@@ -15,6 +15,16 @@ import xml.etree.ElementTree as ET
 
 from . import cms, package
 from .errors import Refused
+from .verdict import Verdict
+
+# The verdict testlib's judging gives a submission of each tag; "rejected"
+# is any verdict but AC, so it has none of its own.
+TAG_VERDICTS = {"main": Verdict.AC, "accepted": Verdict.AC, "wrong-answer": Verdict.WA,
+                "presentation-error": Verdict.PE, "time-limit-exceeded": Verdict.TLE}
+# The tags a submission of each folder may carry.
+FOLDER_TAGS = {"accepted": ("main", "accepted"),
+               "wrong_answer": ("wrong-answer", "presentation-error", "rejected"),
+               "time_limit_exceeded": ("time-limit-exceeded",), "run_time_error": ("rejected",)}
 
 
 def _number(text, kind):
