@@ -145,6 +145,7 @@ class Packages:
         return getattr(self, system)
 
 
+SYSTEMS = ("kattis", "cms", "polygon")
 SYSTEM_NAMES = {"kattis": "Kattis", "cms": "CMS", "polygon": "Polygon"}
 
 
@@ -178,7 +179,7 @@ def compare_tests(problem, packages, fresh, fail):
     if fresh is not None:
         made = {digest(t): t for t in fresh.tests}
         differ = []
-        for system in ("kattis", "cms", "polygon"):
+        for system in SYSTEMS:
             held = by_key(packages.of(system), packages.keys[system])
             missing = [made[k].name for k in made if k not in held]
             extra = [held[k].name for k in held if k not in made]
@@ -417,24 +418,20 @@ class Judging:
         return max(pairs, key=lambda p: p[1].cpu) if pairs else (None, None)
 
 
-def run_submission(session, runner, problem, packages, judges, program, number, margin):
-    """Every system's judging of the compiled `program`."""
+def run_system(session, runner, problem, packages, judges, program, number, system):
+    """One system's judging of the compiled `program`."""
     limit, memory = problem.limits.time_seconds, problem.limits.memory_mib
-    judgings = {}
-    for system in ("kattis", "cms", "polygon"):
-        package = packages.of(system)
-        tests = package.tests
-        # The runner skips the rest of a group once a test of it fails.
-        groups = [t.group for t in tests]
-        index = {g: i for i, g in enumerate(dict.fromkeys(groups))}
-        got = runner.judge(system, package.files, tests, [index[g] for g in groups],
-                           session.path("scratch", f"{number}.{system}"), limit, margin, memory,
-                           judges.of(system), program)
-        if isinstance(got, str):
-            judgings[system] = Judging((), [], got)
-        else:
-            judgings[system] = Judging(tuple(tests[j.index] for j in got), got)
-    return judgings
+    package = packages.of(system)
+    tests = package.tests
+    # The runner skips the rest of a group once a test of it fails.
+    groups = [t.group for t in tests]
+    index = {g: i for i, g in enumerate(dict.fromkeys(groups))}
+    got = runner.judge(system, package.files, tests, [index[g] for g in groups],
+                       session.path("scratch", f"{number}.{system}"), limit, SAFETY_MARGIN * limit, memory,
+                       judges.of(system), program)
+    if isinstance(got, str):
+        return Judging((), [], got)
+    return Judging(tuple(tests[j.index] for j in got), got)
 
 
 def compile_submissions(session, problem):
@@ -502,12 +499,12 @@ def disagreement(packages, judgings):
     within the limit are no judge's word."""
     unjudged = (Verdict.TLE, Verdict.RTE, Verdict.JE)
     passes = {}
-    for system in ("kattis", "cms", "polygon"):
+    for system in SYSTEMS:
         keys = packages.keys[system]
         passes[system] = {keys[t.name]: j.verdict for t, j in zip(judgings[system].tests, judgings[system].judgements)}
     for test in packages.kattis.tests:
         key = packages.keys["kattis"][test.name]
-        verdicts = [passes[s].get(key) for s in ("kattis", "cms", "polygon")]
+        verdicts = [passes[s].get(key) for s in SYSTEMS]
         if None in verdicts or any(v in unjudged for v in verdicts):
             continue
         if len({v is Verdict.AC for v in verdicts}) > 1:
@@ -552,7 +549,7 @@ def judge_row(problem, packages, submission, judgings, compile_failure, fail):
         shown, deciding, message, polygon_at, polygon_message = "0 s", "-", compile_failure, "-", compile_failure
         timed = Timing(entry, 0.0, "-", False, False)
     else:
-        for system in ("kattis", "cms", "polygon"):
+        for system in SYSTEMS:
             if judgings[system].failure:
                 fail(f"{entry}: the runner failed on {system}: {judgings[system].failure}")
         kattis_verdict, at, j = judgings["kattis"].outcome()
@@ -690,22 +687,22 @@ def check(session, arguments):
         runner = runs.Runner(session)
     except RuntimeError as error:
         raise CannotCheck(str(error)) from None
-    margin = SAFETY_MARGIN * problem.limits.time_seconds
     programs = compile_submissions(session, problem)
+    jobs = [(number, system) for number, program in enumerate(programs) if not program.startswith("CE: ")
+            for system in SYSTEMS]
     progress = {"done": 0}
 
-    def judge(item):
-        number, program = item
-        if program.startswith("CE: "):
-            result = None
-        else:
-            result = run_submission(session, runner, problem, packages, judges, program, number, margin)
+    def judge(job):
+        number, system = job
+        judging = run_system(session, runner, problem, packages, judges, programs[number], number, system)
         progress["done"] += 1
         if sys.stdout.isatty():
-            print(f"\rjudged {progress['done']} of {len(programs)} submissions", end="", flush=True)
-        return result
+            print(f"\rjudged {progress['done']} of {len(jobs)} runs", end="", flush=True)
+        return judging
 
-    results = session.parallel(judge, list(enumerate(programs)))
+    judged = dict(zip(jobs, session.parallel(judge, jobs)))
+    results = [{s: judged[(n, s)] for s in SYSTEMS} if (n, SYSTEMS[0]) in judged else None
+               for n in range(len(programs))]
     if sys.stdout.isatty():
         print("\r\033[K", end="")
     print(ROW.format("submission", "want", "kattis", "polygon", "cms score", "pol. score", "cms (pol.)", "worst time",

@@ -82,7 +82,11 @@ class Session:
             self._end(child)
             out, err = child.communicate()
         finally:
+            # What the child left behind in its group (a program's orphans)
+            # ends with it; under the lock, so that no child of ours starts
+            # under a reused id meanwhile.
             with self._lock:
+                self._signal_group(child, signal.SIGKILL)
                 self._children.discard(child)
         return subprocess.CompletedProcess(args, child.returncode, out, err)
 
