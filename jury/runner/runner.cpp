@@ -8,11 +8,13 @@
 // working directory and nothing on standard input, and its answer is what
 // it leaves in the output file). <tests> lists the tests in the order the
 // system runs them, one a line: group, name, input, answer, separated by
-// tabs. Every run is in <scratch>, its working directory, under a CPU time
-// limit, a wall-clock cap, a memory limit and an output limit, and a run
-// that ends normally within the limit is judged by <judge> as that system
-// calls it:
-//   kattis   judge input answer feedback_dir < output; 42 accepted, 43 rejected
+// tabs. Every run, the program's and the judge's, goes through the sandbox
+// (sandbox.h): in a fresh folder of its own under <scratch> that holds only
+// its files, under a CPU time limit, a wall-clock cap, a memory limit and
+// an output limit, its whole process tree ended when it ends and counted.
+// A run that ends normally within the limit is judged by <judge> as that
+// system calls it, in its own folder with copies of the files by these names:
+//   kattis   judge input answer feedback < output; 42 accepted, 43 rejected
 //   cms      judge input answer output; the score, 0.0 to 1.0, on standard output
 //   polygon  judge input output answer; 0 accepted, 1 wrong, 2 malformed (testlib)
 //
@@ -30,12 +32,9 @@
 // 0 not, or the CMS checker's fraction), the CPU time in seconds, 1 when
 // the run was stopped at a cap, and the judge's message. Exit status 0 when
 // it judged, 2 when it could not.
+#include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -44,6 +43,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "sandbox.h"  // by this folder: jury/check compiles it with no include path
 
 namespace {
 
@@ -60,17 +61,19 @@ constexpr int kTestlibAccepts = 0;
 constexpr int kTestlibWrong = 1;
 constexpr int kTestlibMalformed = 2;
 
-// The status a child ends with when it cannot start its program; the errno
-// of the step that failed goes up a pipe that exec closes.
-constexpr int kChildCannotStart = 127;
-
 // No output of this task is more than a few dozen bytes; the judges' usual
 // output limit ends a program that writes on and on.
-constexpr rlim_t kOutputLimit = 8u << 20;
+constexpr uint64_t kOutputLimit = 8u << 20;
 
-// The judge of an output gets this long before their run is a
-// judge error.
-constexpr double kJudgeWallSeconds = 30.0;
+// The judge of an output, a jury program, runs within these; past them its
+// run is a judge error.
+constexpr sandbox::Limits kJudgeLimits{30.0, 60.0, uint64_t{1024} << 20, kOutputLimit};
+
+// The names of a judge's files in its own folder, as it is called with them.
+constexpr const char* kJudgeInput = "input";
+constexpr const char* kJudgeAnswer = "answer";
+constexpr const char* kJudgeOutput = "output";
+constexpr const char* kFeedbackDir = "feedback";
 
 [[noreturn]] void Fail(const char* what, const char* detail) {
   // The exit status reports the failure; a message that cannot be written
@@ -101,119 +104,26 @@ const char* VerdictName(Verdict verdict) {
 
 // ---- Running a program -------------------------------------------------------
 
-struct Caps {
-  rlim_t cpu_seconds;  // 0: none
-  double wall_seconds;
-  rlim_t memory_bytes;  // 0: none
-};
-
 struct Run {
   bool exited;  // else ended by a signal
   int code;     // the exit status or the signal
   bool capped;  // stopped at the CPU or the wall-clock cap
-  double cpu;   // user and system time, in seconds
+  double cpu;   // user and system time of the whole tree, in seconds
+  sandbox::Stop stopped;
 };
 
-double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; }
-
-double Now() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
-// The pipe on which a child reports a failed start.
-int start_report = -1;
-
-[[noreturn]] void ChildFailed() {
-  const int error = errno;
-  const ssize_t ignored = write(start_report, &error, sizeof error);
-  (void)ignored;
-  _exit(kChildCannotStart);
-}
-
-void SetLimit(int resource, rlim_t soft, rlim_t hard) {
-  const rlimit limit{soft, hard};
-  if (setrlimit(resource, &limit) != 0) ChildFailed();
-}
-
-// In the child: the files and limits of the run, then the program. Any
-// failure goes up the pipe as its errno.
-[[noreturn]] void StartChild(char* const argv[], const char* input, const char* output, const char* errors,
-                             const char* dir, const Caps& caps) {
-  if (chdir(dir) != 0) ChildFailed();
-  const int in = open(input, O_RDONLY);
-  if (in < 0 || dup2(in, 0) < 0) ChildFailed();
-  const int out = open(output, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (out < 0 || dup2(out, 1) < 0) ChildFailed();
-  const int err = open(errors, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (err < 0 || dup2(err, 2) < 0) ChildFailed();
-  SetLimit(RLIMIT_CORE, 0, 0);
-  SetLimit(RLIMIT_FSIZE, kOutputLimit, kOutputLimit);
-  if (caps.cpu_seconds != 0) SetLimit(RLIMIT_CPU, caps.cpu_seconds, caps.cpu_seconds + 1);
-  if (caps.memory_bytes != 0) SetLimit(RLIMIT_AS, caps.memory_bytes, caps.memory_bytes);
-  sigset_t none;
-  sigemptyset(&none);
-  sigprocmask(SIG_SETMASK, &none, nullptr);
-  execv(argv[0], argv);
-  ChildFailed();
-}
-
-// Runs argv[0] with standard input from `input`, standard output and error
-// into `output` and `errors`, in `dir`, within `caps`.
-Run RunProgram(char* const argv[], const char* input, const char* output, const char* errors, const char* dir,
-               const Caps& caps) {
-  int report[2];
-  if (pipe2(report, O_CLOEXEC) != 0) Fail("cannot make a pipe", std::strerror(errno));
-  const double deadline = Now() + caps.wall_seconds;
-  const pid_t pid = fork();
-  if (pid < 0) Fail("cannot fork", std::strerror(errno));
-  if (pid == 0) {
-    start_report = report[1];
-    StartChild(argv, input, output, errors, dir, caps);
-  }
-  close(report[1]);
-
-  Run run{};
-  sigset_t child_ended;
-  sigemptyset(&child_ended);
-  sigaddset(&child_ended, SIGCHLD);
-  int status = 0;
-  rusage usage{};
-  for (;;) {
-    const pid_t done = wait4(pid, &status, WNOHANG, &usage);
-    if (done == pid) break;
-    if (done < 0 && errno != EINTR) Fail("cannot wait for a run", std::strerror(errno));
-    const double left = deadline - Now();
-    if (left <= 0) {
-      kill(pid, SIGKILL);
-      run.capped = true;
-      while (wait4(pid, &status, 0, &usage) < 0) {
-        if (errno != EINTR) Fail("cannot wait for a run", std::strerror(errno));
-      }
-      break;
-    }
-    double whole = 0;
-    const double part = std::modf(left, &whole);
-    const timespec wait{static_cast<time_t>(whole), static_cast<long>(part * 1e9)};
-    sigtimedwait(&child_ended, nullptr, &wait);
-  }
-
-  int error = 0;
-  const ssize_t got = read(report[0], &error, sizeof error);
-  close(report[0]);
-  if (got == static_cast<ssize_t>(sizeof error)) Fail("cannot start the program", std::strerror(error));
-
-  run.cpu = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
-  run.exited = WIFEXITED(status);
-  run.code = run.exited ? WEXITSTATUS(status) : WTERMSIG(status);
-  // The CPU limit ends a run with SIGXCPU, and the hard limit a second
-  // later with SIGKILL.
-  if (!run.exited && (run.code == SIGXCPU || (run.code == SIGKILL && caps.cpu_seconds != 0 &&
-                                              run.cpu >= static_cast<double>(caps.cpu_seconds)))) {
-    run.capped = true;
-  }
-  return run;
+// Runs argv[0] as a judge runs it, in its own folder `dir`, with standard
+// input a private copy of `input` (nullptr: none) and standard output and
+// error into `output` and `errors`, outside that folder.
+Run RunProgram(const char* const argv[], const char* input, const char* output, const char* errors, const char* dir,
+               const sandbox::Limits& limits) {
+  const sandbox::Job job{argv, dir, input, output, errors, limits, true};
+  sandbox::Outcome outcome{};
+  sandbox::Reason reason{};
+  if (!sandbox::Run(job, outcome, reason)) Fail("cannot run a program", reason);
+  const sandbox::End& end = outcome.end;
+  const bool capped = outcome.stopped == sandbox::Stop::kCpu || outcome.stopped == sandbox::Stop::kWall;
+  return Run{end.exited, end.code, capped, end.cpu, outcome.stopped};
 }
 
 // ---- Judging -----------------------------------------------------------------
@@ -261,16 +171,20 @@ struct Judgement {
 System judging_system = System::kKattis;
 Path program_path;
 Path judge_path;
+// Each run has a folder of its own in the scratch directory, made afresh;
+// its standard streams go to files beside it, out of its reach.
+Path program_dir;
+Path judge_dir;
 Path output_path;  // what the judge reads as the program's answer
 Path stdout_path;  // the program's standard output
 Path errors_path;
-Path feedback_dir;
 Path judge_output_path;
 Path judge_errors_path;
 Path judge_message_path;
-Path task_input_path;  // with the task's files: the input the program opens; else empty
+// With the task's files: the name of the input the program opens; else empty.
+Path task_input_name;
 const char* scratch = "";
-Caps program_caps{};
+sandbox::Limits program_limits{};
 double time_limit = 0;
 
 void JoinPath(Path& path, const char* dir, const char* name) {
@@ -308,6 +222,41 @@ void CopyFile(const char* from, const char* to) {
   if (close(out) != 0) Fail("cannot write the task's input file", to);
 }
 
+// Removes everything under the folder `dir` (a descriptor), making each
+// folder of it the caller's to read and write first: a program may have
+// left one it cannot be entered.
+bool EmptyAt(int dir) {
+  DIR* stream = fdopendir(dir);
+  if (stream == nullptr) {
+    close(dir);
+    return false;
+  }
+  bool ok = true;
+  // cppcheck-suppress readdirCalled ; one thread reads the stream
+  while (const dirent* entry = readdir(stream)) {
+    const char* name = entry->d_name;
+    if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+    if (unlinkat(dirfd(stream), name, 0) == 0) continue;
+    if (errno != EISDIR && errno != EPERM) {
+      ok = false;
+      continue;
+    }
+    fchmodat(dirfd(stream), name, 0700, 0);
+    const int child = openat(dirfd(stream), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (child < 0 || !EmptyAt(child) || unlinkat(dirfd(stream), name, AT_REMOVEDIR) != 0) ok = false;
+  }
+  closedir(stream);
+  return ok;
+}
+
+// Makes `dir` an empty folder, as a run's own folder starts.
+void MakeFreshDir(const char* dir) {
+  if (mkdir(dir, 0755) != 0 && errno != EEXIST) Fail("cannot make the directory", dir);
+  chmod(dir, 0755);
+  const int fd = open(dir, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0 || !EmptyAt(fd)) Fail("cannot empty the directory", dir);
+}
+
 // A judge that ended outside its protocol: the verdict is a judge error.
 void JudgeFailed(Judgement& j, const char* judge, const Run& run) {
   j.verdict = Verdict::kJudgeError;
@@ -320,10 +269,24 @@ void SetMessage(Judgement& j, Verdict verdict, const char* text) {
   (void)std::snprintf(j.message, sizeof j.message, "%s", text);
 }
 
-// Runs a judge of the output with `input` on its standard input; the
-// judge's message is the first line of `message_path`.
-Run RunJudge(char* const argv[], const char* input, const char* message_path, Judgement& j) {
-  const Run run = RunProgram(argv, input, judge_output_path, judge_errors_path, scratch, Caps{0, kJudgeWallSeconds, 0});
+// Runs a judge of the output in its own folder, which holds copies of the
+// test's input and answer and of the program's output, with `input` on its
+// standard input; the judge's message is the first line of `message_path`.
+Run RunJudge(const Test& test, const char* const argv[], const char* input, const char* message_path,
+             Judgement& j) {
+  MakeFreshDir(judge_dir);
+  Path path;
+  JoinPath(path, judge_dir, kJudgeInput);
+  CopyFile(test.input, path);
+  JoinPath(path, judge_dir, kJudgeAnswer);
+  CopyFile(test.answer, path);
+  JoinPath(path, judge_dir, kJudgeOutput);
+  CopyFile(output_path, path);
+  if (judging_system == System::kKattis) {
+    JoinPath(path, judge_dir, kFeedbackDir);
+    if (mkdir(path, 0755) != 0) Fail("cannot make the directory", path);
+  }
+  const Run run = RunProgram(argv, input, judge_output_path, judge_errors_path, judge_dir, kJudgeLimits);
   FirstLine(message_path, j.message);
   return run;
 }
@@ -358,14 +321,13 @@ void VerdictByStatus(const Run& run, const StatusVerdict (&verdicts)[kCount], co
 }
 
 void JudgeKattis(const Test& test, Judgement& j) {
-  char* argv[] = {judge_path, const_cast<char*>(test.input), const_cast<char*>(test.answer), feedback_dir, nullptr};
-  unlink(judge_message_path);
-  VerdictByStatus(RunJudge(argv, output_path, judge_message_path, j), kKattisVerdicts, "output validator", j);
+  const char* const argv[] = {judge_path, kJudgeInput, kJudgeAnswer, kFeedbackDir, nullptr};
+  VerdictByStatus(RunJudge(test, argv, output_path, judge_message_path, j), kKattisVerdicts, "output validator", j);
 }
 
 void JudgeCms(const Test& test, Judgement& j) {
-  char* argv[] = {judge_path, const_cast<char*>(test.input), const_cast<char*>(test.answer), output_path, nullptr};
-  const Run run = RunJudge(argv, "/dev/null", judge_errors_path, j);
+  const char* const argv[] = {judge_path, kJudgeInput, kJudgeAnswer, kJudgeOutput, nullptr};
+  const Run run = RunJudge(test, argv, nullptr, judge_errors_path, j);
   if (!run.exited || run.code != 0) {
     JudgeFailed(j, "checker", run);
     return;
@@ -384,34 +346,44 @@ void JudgeCms(const Test& test, Judgement& j) {
 }
 
 void JudgePolygon(const Test& test, Judgement& j) {
-  char* argv[] = {judge_path, const_cast<char*>(test.input), output_path, const_cast<char*>(test.answer), nullptr};
-  VerdictByStatus(RunJudge(argv, "/dev/null", judge_errors_path, j), kTestlibVerdicts, "checker", j);
+  const char* const argv[] = {judge_path, kJudgeInput, kJudgeOutput, kJudgeAnswer, nullptr};
+  VerdictByStatus(RunJudge(test, argv, nullptr, judge_errors_path, j), kTestlibVerdicts, "checker", j);
 }
 
 Judgement JudgeOne(const Test& test) {
   Judgement j{Verdict::kAccepted, 0, 0, false, {}};
-  char* argv[] = {program_path, nullptr};
+  const char* const argv[] = {program_path, nullptr};
   const char* input = test.input;
-  if (task_input_path[0] != '\0') {
-    // The program opens the task's files itself; a stale answer of the
-    // test before must not stand for this one's.
-    CopyFile(test.input, task_input_path);
-    if (unlink(output_path) != 0 && errno != ENOENT) Fail("cannot remove the output file", output_path);
-    input = "/dev/null";
+  // A fresh folder for each run, holding only its input where the program
+  // opens the task's files itself: nothing of the test before stands for
+  // this one's answer.
+  MakeFreshDir(program_dir);
+  if (task_input_name[0] != '\0') {
+    Path path;
+    JoinPath(path, program_dir, task_input_name);
+    CopyFile(test.input, path);
+    input = nullptr;
   }
-  const Run run = RunProgram(argv, input, stdout_path, errors_path, scratch, program_caps);
+  const Run run = RunProgram(argv, input, stdout_path, errors_path, program_dir, program_limits);
   j.cpu = run.cpu;
   j.capped = run.capped;
   if (run.capped || run.cpu > time_limit) {
     SetMessage(j, Verdict::kTimeLimit, run.capped ? "stopped at the cap" : "over the limit");
     return j;
   }
-  if (!run.exited || run.code != 0) {
+  if (!run.exited || run.code != 0 || run.stopped != sandbox::Stop::kNone) {
     j.verdict = Verdict::kRunTimeError;
-    (void)std::snprintf(j.message, sizeof j.message, "%s %d", run.exited ? "exit status" : "signal", run.code);
+    if (run.stopped != sandbox::Stop::kNone) {
+      (void)std::snprintf(j.message, sizeof j.message, "stopped at the %s limit", sandbox::StopName(run.stopped));
+    } else {
+      (void)std::snprintf(j.message, sizeof j.message, "%s %d", run.exited ? "exit status" : "signal", run.code);
+    }
     return j;
   }
-  if (access(output_path, F_OK) != 0) {
+  // The program's tree is gone: what it left stays as it is seen. A link
+  // is no output file, whatever it leads to.
+  struct stat st {};
+  if (lstat(output_path, &st) != 0 || !S_ISREG(st.st_mode)) {
     SetMessage(j, Verdict::kWrongAnswer, "the program left no output file");
     return j;
   }
@@ -457,7 +429,8 @@ double ParsePositive(const char* text, const char* what) {
 bool PlainName(const char* name) { return name[0] != '\0' && std::strchr(name, '/') == nullptr; }
 
 // Reads <system>[:<input file>:<output file>]; with the files, sets
-// task_input_path and output_path to them in the scratch directory.
+// task_input_name, and output_path to the output file in the program's
+// folder.
 void ParseSystem(char* text) {
   char* files = std::strchr(text, ':');
   if (files != nullptr) *files++ = '\0';
@@ -479,8 +452,8 @@ void ParseSystem(char* text) {
   if (output_name == nullptr) Fail("the task's files are not <input file>:<output file>", files);
   *output_name++ = '\0';
   if (!PlainName(files) || !PlainName(output_name)) Fail("the task's files are not plain names", files);
-  JoinPath(task_input_path, scratch, files);
-  JoinPath(output_path, scratch, output_name);
+  CopyPath(task_input_name, files);
+  JoinPath(output_path, program_dir, output_name);
   JoinPath(stdout_path, scratch, "standard_output");
 }
 
@@ -492,6 +465,8 @@ int main(int argc, char** argv) {
   }
   const char* const tests_path = argv[2];
   scratch = argv[3];
+  JoinPath(program_dir, scratch, "program");
+  JoinPath(judge_dir, scratch, "judge");
   ParseSystem(argv[1]);
   time_limit = ParsePositive(argv[4], "not a number of seconds");
   const double margin = ParsePositive(argv[5], "not a number of seconds");
@@ -504,25 +479,16 @@ int main(int argc, char** argv) {
   // stopped at the cap is past it beyond doubt. The wall-clock cap only
   // ends a program that waits; it leaves room for a machine so loaded that
   // a run gets a tenth of a processor, which must still reach the CPU cap.
-  const rlim_t cpu_cap = static_cast<rlim_t>(std::ceil(kattis ? margin : time_limit)) + 1;
-  program_caps = Caps{cpu_cap, 10.0 * static_cast<double>(cpu_cap), static_cast<rlim_t>(memory_mib * 1048576.0)};
-
-  // The waits rely on SIGCHLD held back and seen, whatever the caller left:
-  // ignored, it would reap the runs before they are waited for.
-  struct sigaction default_action = {};
-  default_action.sa_handler = SIG_DFL;
-  sigaction(SIGCHLD, &default_action, nullptr);
-  sigset_t child_ended;
-  sigemptyset(&child_ended);
-  sigaddset(&child_ended, SIGCHLD);
-  sigprocmask(SIG_BLOCK, &child_ended, nullptr);
+  const double cpu_cap = std::ceil(kattis ? margin : time_limit) + 1;
+  program_limits = sandbox::Limits{cpu_cap, 10.0 * cpu_cap, static_cast<uint64_t>(memory_mib * 1048576.0),
+                                   kOutputLimit};
 
   JoinPath(errors_path, scratch, "errors");
-  JoinPath(feedback_dir, scratch, "feedback");
   JoinPath(judge_output_path, scratch, "judge_output");
   JoinPath(judge_errors_path, scratch, "judge_errors");
-  JoinPath(judge_message_path, feedback_dir, "judgemessage.txt");
-  if (mkdir(feedback_dir, 0755) != 0 && errno != EEXIST) Fail("cannot make the directory", feedback_dir);
+  Path feedback;
+  JoinPath(feedback, judge_dir, kFeedbackDir);
+  JoinPath(judge_message_path, feedback, "judgemessage.txt");
 
   FILE* const tests = std::fopen(tests_path, "r");
   if (tests == nullptr) Fail("cannot open the test list", tests_path);
