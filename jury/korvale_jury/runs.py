@@ -186,8 +186,9 @@ class Runner:
     def __init__(self, session):
         self.session = session
         self.program = session.path("jury_runner")
-        failed = compile_cxx(session, [os.path.join(JURY, "runner", "runner.cpp")], self.program,
-                             flags=["-O2", "-std=c++17"])
+        folder = os.path.join(JURY, "runner")
+        failed = compile_cxx(session, [os.path.join(folder, "runner.cpp"), os.path.join(folder, "sandbox.cpp")],
+                             self.program, flags=["-O2", "-std=c++17"])
         if failed is not None:
             raise RuntimeError(f"the runner does not compile: {failed}")
 
