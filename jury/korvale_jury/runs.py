@@ -99,11 +99,15 @@ class Session:
 
     def _end(self, child):
         self._signal_group(child, signal.SIGTERM)
+        self._reap(child)
+
+    def _reap(self, child):
+        """Waits for a child asked to end, then ends its group for good: the
+        group's other members may outlive its leader."""
         try:
             child.wait(STOP_GRACE_SECONDS)
         except subprocess.TimeoutExpired:
             pass
-        # The group's other members may outlive its leader.
         self._signal_group(child, signal.SIGKILL)
         child.wait()
 
@@ -116,12 +120,7 @@ class Session:
         for child in children:
             self._signal_group(child, signal.SIGTERM)
         for child in children:
-            try:
-                child.wait(STOP_GRACE_SECONDS)
-            except subprocess.TimeoutExpired:
-                pass
-            self._signal_group(child, signal.SIGKILL)
-            child.wait()
+            self._reap(child)
 
     def parallel(self, function, items):
         """function(item) for every item, at most MOST_JOBS at once, the
