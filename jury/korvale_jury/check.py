@@ -22,6 +22,7 @@ offline, with the project's own code only (jury/check is its command):
 Exits 0 when everything holds, 1 when something does not (each fault a
 line after the table), 2 when it cannot check."""
 
+import collections
 import dataclasses
 import hashlib
 import math
@@ -177,18 +178,27 @@ def compare_tests(problem, packages, fresh, fail):
     kattis_tests = by_key(packages.kattis, packages.keys["kattis"])
     count = len(packages.kattis.tests)
     if fresh is not None:
-        made = {digest(t): t for t in fresh.tests}
+        # Held to the tests as the problem makes them now, one for one: by
+        # their bytes on every system, and by their names too on Kattis,
+        # whose names are the problem's.
+        made = [(t.name, digest(t)) for t in fresh.tests]
         differ = []
         for system in SYSTEMS:
-            held = by_key(packages.of(system), packages.keys[system])
-            missing = [made[k].name for k in made if k not in held]
-            extra = [held[k].name for k in held if k not in made]
-            if missing or extra:
+            held = [(t.name, packages.keys[system][t.name]) for t in packages.of(system).tests]
+            # Kattis names the tests as the problem does; the others by
+            # number, so only their bytes tell.
+            identity = (lambda pair: pair) if system == "kattis" else (lambda pair: pair[1])
+            made_count = collections.Counter(map(identity, made))
+            held_count = collections.Counter(map(identity, held))
+            lacking, more = made_count - held_count, held_count - made_count
+            missing = (sum(lacking.values()), next((n for n, k in made if lacking[identity((n, k))] > 0), None))
+            extra = (sum(more.values()), next((n for n, k in held if more[identity((n, k))] > 0), None))
+            if missing[0] or extra[0]:
                 what = []
-                if missing:
-                    what.append(f"lacks {len(missing)} of the problem's tests, such as {missing[0]}")
-                if extra:
-                    what.append(f"has {len(extra)} tests the problem has not, such as its {extra[0]}")
+                if missing[0]:
+                    what.append(f"lacks {missing[0]} of the problem's tests, such as {missing[1]}")
+                if extra[0]:
+                    what.append(f"has {extra[0]} tests the problem has not, such as its {extra[1]}")
                 differ.append(f"the {SYSTEM_NAMES[system]} package {' and '.join(what)}")
         if len(differ) == 3:
             raise CannotCheck(f"{os.path.dirname(os.path.dirname(packages.kattis.path))} is no export of "
