@@ -33,6 +33,9 @@ class Stopped(Exception):
 
 
 def _raise_stopped(signum, _frame):
+    # One stop: a second signal must not cut the cleaning short.
+    for each in (signal.SIGINT, signal.SIGTERM):
+        signal.signal(each, signal.SIG_IGN)
     raise Stopped(signum)
 
 
@@ -81,6 +84,11 @@ class Session:
         except subprocess.TimeoutExpired:
             self._end(child)
             out, err = child.communicate()
+        except BaseException:
+            # Stopped while it ran: it gets the time to clean up after
+            # itself (a compiler its temporary files) before its group goes.
+            self._end(child)
+            raise
         finally:
             # What the child left behind in its group (a program's orphans)
             # ends with it; under the lock, so that no child of ours starts
