@@ -15,6 +15,18 @@ class Limits:
     time_seconds: float   # CPU time a submission may take on one test: above 0, whole milliseconds
     memory_mib: int       # whole MiB, above 0
     output_mib: int       # what a submission may write on one test, whole MiB
+    validation_seconds: float    # CPU time of the jury's own programs (generators, validators, the solution)
+    validation_memory_mib: int   # their memory
+    validation_output_mib: int   # what a validator may write
+
+
+@dataclasses.dataclass(frozen=True)
+class MadeTest:
+    """A test with the input its generator made (or as written) and the
+    solution's answer, each held by the validators: make.py's work."""
+    test: "Test"
+    input: bytes
+    answer: bytes
 
 
 @dataclasses.dataclass(frozen=True)

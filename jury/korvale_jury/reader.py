@@ -42,6 +42,8 @@ MAX_MEMORY_MIB = 65536
 MAX_OUTPUT_MIB = 1024
 DEFAULT_MEMORY_MIB = 2048       # the package format's defaults
 DEFAULT_OUTPUT_MIB = 8
+DEFAULT_VALIDATION_SECONDS = 60.0
+MAX_VALIDATION_SECONDS = 3600.0
 # A file a test copies, or a statement: far above any of this task's.
 MAX_FILE_BYTES = 64 << 20
 
@@ -156,11 +158,22 @@ def _limits(file, facts):
     if abs(time * 1000 - round(time * 1000)) > 1e-6:
         file.refuse(f"limits.time_limit is {time!r} s, not a whole number of milliseconds, as Polygon states it",
                     line)
+    validation = DEFAULT_VALIDATION_SECONDS
+    if "validation_time" in limits:
+        validation = _number(file, limits, "validation_time", "limits.validation_time", "seconds")
+        if not 0 < validation <= MAX_VALIDATION_SECONDS:
+            file.refuse(f"limits.validation_time is {validation:g} s, not above 0 and at most "
+                        f"{MAX_VALIDATION_SECONDS:g}", limits.line_of("validation_time"))
     return Limits(time_seconds=float(time),
                   memory_mib=_whole_mib(file, limits, "memory", "limits.memory", DEFAULT_MEMORY_MIB,
                                         MAX_MEMORY_MIB),
                   output_mib=_whole_mib(file, limits, "output", "limits.output", DEFAULT_OUTPUT_MIB,
-                                        MAX_OUTPUT_MIB))
+                                        MAX_OUTPUT_MIB),
+                  validation_seconds=float(validation),
+                  validation_memory_mib=_whole_mib(file, limits, "validation_memory", "limits.validation_memory",
+                                                   DEFAULT_MEMORY_MIB, MAX_MEMORY_MIB),
+                  validation_output_mib=_whole_mib(file, limits, "validation_output", "limits.validation_output",
+                                                   DEFAULT_OUTPUT_MIB, MAX_OUTPUT_MIB))
 
 
 def _author(file, facts):

@@ -329,12 +329,12 @@ void KillChildren() {
     if (got <= 0) continue;
     stat[got] = '\0';
     // The name in parentheses may hold anything, spaces and parentheses too.
+    // After it: a space, the state, a space, the parent's pid.
     const char* after = std::strrchr(stat, ')');
-    char state = 0;
-    long parent = 0;
-    if (after != nullptr && std::sscanf(after + 1, " %c %ld", &state, &parent) == 2 && parent == self) {
-      kill(static_cast<pid_t>(pid), SIGKILL);
-    }
+    if (after == nullptr || std::strlen(after) < 5) continue;
+    char* parent_end = nullptr;
+    const long parent = std::strtol(after + 4, &parent_end, 10);
+    if (parent_end != after + 4 && parent == self) kill(static_cast<pid_t>(pid), SIGKILL);
   }
   closedir(proc);
 }
@@ -369,6 +369,8 @@ bool FromCaller(const Plan& plan, const siginfo_t& info) {
   SetDisposition(SIGPIPE, SIG_IGN);
   if (plan.isolated) {
     MakeRoot(plan);
+  } else if (chdir(plan.dir) != 0) {
+    FailStep(Kind::kStartFailed, "enter the folder");
   } else if (prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0) != 0) {
     FailStep(Kind::kSetupFailed, "become the subreaper");
   }
@@ -443,6 +445,7 @@ void OnStop(int signal) {
 }
 
 bool Refuse(Reason& reason, const char* what, const char* detail, int error) {
+  if (detail == nullptr) detail = "/dev/null";
   (void)std::snprintf(reason, sizeof reason, "%s%s%s%s%s", what, detail[0] != '\0' ? " " : "", detail,
                       error != 0 ? ": " : "", error != 0 ? std::strerror(error) : "");
   return false;
@@ -764,7 +767,7 @@ bool Run(const Job& job, Outcome& outcome, Reason& reason) {
       outcome.stopped = Classify(job.limits, outcome.end, out > err ? out : err);
     }
     // The program's tree is gone; the caller's own handling of the stop now.
-    if (stop_signal != 0) raise(stop_signal);
+    if (stop_signal != 0) (void)raise(stop_signal);
   }
   for (const int fd : plan.fds) {
     if (fd >= 0) close(fd);
