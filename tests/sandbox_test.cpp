@@ -381,8 +381,9 @@ std::string RunnerCaseName(const testing::TestParamInfo<RunnerCase>& info) {
   return name;
 }
 
-// The limit is 1 s, the margin 1 s: runs capped at 2 s of CPU and 20 s of
-// wall-clock time.
+// The limit is 1 s, the margin 1 s: a run is stopped by CPU time past 1 s
+// of the whole tree's, a single process ended at 2 s, and all at 20 s of
+// wall-clock time. The work in a child is past the margin as a loop is.
 INSTANTIATE_TEST_SUITE_P(Submissions, RunnerRun,
                          testing::Values(RunnerCase{"accepted", "kattis", "AC", "0"},
                                          RunnerCase{"accepted", "cms", "AC", "0"},
@@ -390,7 +391,7 @@ INSTANTIATE_TEST_SUITE_P(Submissions, RunnerRun,
                                          RunnerCase{"loop", "kattis", "TLE", "1"},
                                          RunnerCase{"loop", "cms", "TLE", "1"},
                                          RunnerCase{"sleep", "kattis", "TLE", "1"},
-                                         RunnerCase{"child_work-1.5", "kattis", "TLE", "0"},
+                                         RunnerCase{"child_work-1.5", "kattis", "TLE", "1"},
                                          RunnerCase{"parent_args", "kattis", "WA", "0"},
                                          RunnerCase{"sibling", "kattis", "WA", "0"}),
                          RunnerCaseName);

@@ -475,12 +475,14 @@ int main(int argc, char** argv) {
   CopyPath(program_path, argv[8]);
   const bool kattis = judging_system == System::kKattis;
 
-  // A whole second past the margin (Kattis) or the limit, so that a run
-  // stopped at the cap is past it beyond doubt. The wall-clock cap only
-  // ends a program that waits; it leaves room for a machine so loaded that
-  // a run gets a tenth of a processor, which must still reach the CPU cap.
-  const double cpu_cap = std::ceil(kattis ? margin : time_limit) + 1;
-  program_limits = sandbox::Limits{cpu_cap, 10.0 * cpu_cap, static_cast<uint64_t>(memory_mib * 1048576.0),
+  // Stopped by CPU time when the whole tree took more than the margin
+  // (Kattis) or the limit, whole seconds; a single process the sandbox ends
+  // a whole second past that, so that a run stopped at the cap is past it
+  // beyond doubt. The wall-clock cap only ends a program that waits; it
+  // leaves room for a machine so loaded that a run gets a tenth of a
+  // processor, which must still reach the CPU cap.
+  const double cpu_stop = std::ceil(kattis ? margin : time_limit);
+  program_limits = sandbox::Limits{cpu_stop, 10.0 * (cpu_stop + 1), static_cast<uint64_t>(memory_mib * 1048576.0),
                                    kOutputLimit};
 
   JoinPath(errors_path, scratch, "errors");
