@@ -14,6 +14,7 @@ import sys
 import tempfile
 import threading
 
+from . import compile
 from .verdict import Verdict
 
 JURY = os.path.dirname(os.path.dirname(os.path.realpath(__file__)))
@@ -148,14 +149,6 @@ class Session:
             pool.shutdown(wait=True, cancel_futures=True)
 
 
-def judge_cxx_flags():
-    """How the judges compile C++, as jury/judge.sh states it."""
-    script = '. "$0" && printf "%s\\n" "${judge_cxx_flags[@]}"'
-    done = subprocess.run(["bash", "-c", script, os.path.join(JURY, "judge.sh")],
-                          capture_output=True, text=True, check=True)
-    return done.stdout.split()
-
-
 def compile_cxx(session, sources, program, flags=None):
     """Compiles the C++ `sources` (files, or a folder of .cpp files compiled
     together) into `program` as a judge does; returns None when it
@@ -167,7 +160,7 @@ def compile_cxx(session, sources, program, flags=None):
         else:
             files.append(source)
     compiler = os.environ.get("CXX") or "g++"
-    done = session.run([compiler, *(judge_cxx_flags() if flags is None else flags), "-o", program, *files])
+    done = session.run([compiler, *(compile.judge_cxx_flags() if flags is None else flags), "-o", program, *files])
     if done.returncode == 0:
         return None
     text = (done.stdout + done.stderr).decode("utf-8", "replace").strip()
