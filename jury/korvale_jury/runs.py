@@ -14,12 +14,10 @@ import sys
 import tempfile
 import threading
 
-from . import compile
+from . import compile, make
 from .verdict import Verdict
 
 JURY = os.path.dirname(os.path.dirname(os.path.realpath(__file__)))
-# Never more at once, on a machine shared with other builds.
-MOST_JOBS = 8
 # How long a stopped child's group gets to end on SIGTERM before SIGKILL.
 STOP_GRACE_SECONDS = 2.0
 
@@ -132,17 +130,16 @@ class Session:
             self._reap(child)
 
     def parallel(self, function, items):
-        """function(item) for every item, at most MOST_JOBS at once, the
+        """function(item) for every item, as many at once as make.jobs(), the
         results in the items' order. A Stopped in the main thread stops the
-        children, and with them the jobs."""
-        jobs = max(1, min(MOST_JOBS, os.cpu_count() or 1))
-        pool = concurrent.futures.ThreadPoolExecutor(jobs)
+        children before the pool waits for its jobs (make.parallel's order
+        is the other way round, for the sandbox's programs), so that the
+        jobs waiting on them end at once and no job starts another."""
+        pool = concurrent.futures.ThreadPoolExecutor(make.jobs())
         try:
             futures = [pool.submit(function, item) for item in items]
             return [future.result() for future in futures]
         except BaseException:
-            # The children end first, so that the jobs waiting on them end
-            # and no job starts another.
             self.stop()
             raise
         finally:
