@@ -595,7 +595,7 @@ def judge_row(problem, packages, submission, judgings, compile_failure, fail):
         marks.append("no Polygon tag")
         fail(f"{entry} is not among problem.xml's solutions")
     else:
-        if tag not in polygon.FOLDER_TAGS[submission.folder]:
+        if tag not in polygon.ALLOWED_TAGS[submission.folder]:
             marks.append(f"tag {tag}")
             fail(f"{entry} is tagged {tag} in problem.xml, which no {submission.folder} submission is")
         tag_wants = polygon.TAG_VERDICTS.get(tag)

@@ -260,8 +260,9 @@ from .verdict import Verdict
 # is any verdict but AC, so it has none of its own.
 TAG_VERDICTS = {"main": Verdict.AC, "accepted": Verdict.AC, "wrong-answer": Verdict.WA,
                 "presentation-error": Verdict.PE, "time-limit-exceeded": Verdict.TLE}
-# The tags a submission of each folder may carry.
-FOLDER_TAGS = {"accepted": ("main", "accepted"),
+# The tags a submission of each folder may carry (the writing half gives
+# one of them, FOLDER_TAGS, where it need not run the submission).
+ALLOWED_TAGS = {"accepted": ("main", "accepted"),
                "wrong_answer": ("wrong-answer", "presentation-error", "rejected"),
                "time_limit_exceeded": ("time-limit-exceeded",), "run_time_error": ("rejected",)}
 
