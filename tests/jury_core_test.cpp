@@ -8,12 +8,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
 #include "jury/host/host.h"
 #include "jury/judging/core.h"
 #include "jury/data/test_input.h"
+#include "jury/judging/judgement.h"
 #include "tests/input_line_cases.h"
 #include "tests/judge.h"
 
@@ -186,6 +188,28 @@ TEST_F(JuryJudge, AStopSignalEndsTheJudgementAtEachWait) {
       EXPECT_EQ(message, "jury adapter: the judgement was stopped by signal " + std::to_string(signal) + " (" +
                              strsignal(signal) + ")")
           << label;
+    }
+  }
+}
+
+// ---- An output that cannot be read ---------------------------------------
+
+// A read that fails for the host's sake (out of handles or memory, or an
+// I/O error of the device) says nothing of the contestant's output: a judge
+// error, for the judge to run again. The others are the output's own fault.
+TEST(JuryUnreadableOutput, TheHostsFailuresAreJudgeErrorsTheOthersMalformed) {
+  struct Case {
+    int error;
+    Outcome outcome;
+  };
+  const Case cases[] = {{EMFILE, Outcome::kJudgeError}, {ENFILE, Outcome::kJudgeError},
+                        {ENOMEM, Outcome::kJudgeError}, {ENOBUFS, Outcome::kJudgeError},
+                        {EIO, Outcome::kJudgeError},    {ENOENT, Outcome::kMalformed},
+                        {EACCES, Outcome::kMalformed},  {EISDIR, Outcome::kMalformed}};
+  for (const Case& c : cases) {
+    for (const bool opening : {true, false}) {
+      EXPECT_EQ(jury::UnreadableOutput("output", c.error, opening).outcome, c.outcome)
+          << std::strerror(c.error) << (opening ? " on opening" : " on reading");
     }
   }
 }
