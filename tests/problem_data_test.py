@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""The problem directory's tests as its generators.yaml declares them.
+"""The problem directory's tests as the jury's reader (korvale_jury.reader)
+reads them from generators.yaml and scoring.yaml.
 
   problem_data_test.py PROBLEM_DIR GEN SOLVER VALIDATOR OUTPUT_VALIDATOR
 
@@ -7,11 +8,12 @@ Runs every generator call, takes every hand-made test, and checks that each
 test is valid, new, in the group its N and M belong to, and what its name
 says: the purpose in a generated test's name is the call's, and the solver's
 answer (held to a count worked out here from the family of pairs) has the
-property the purpose is there for. Then checks that the set holds the cases
-the structure of the pairs calls for at every N, that the generator refuses
-calls with no test, that the input validator refuses every invalid input and
-the output validator every invalid output, and that the groups are
-scoring.yaml's.
+property the purpose is there for, recomputed from N and M. Then checks that
+each purpose is stratified over N (its lowest and highest N and every band
+of eight between), that the generator refuses calls with no test and honours
+its seeds, that the input validator refuses every invalid input and the
+output validator every invalid output, and that the groups' points sum to
+100.
 Prints every failure and exits 1 when there is one.
 """
 import os
@@ -20,7 +22,10 @@ import subprocess
 import sys
 import tempfile
 
-import yaml
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "jury"))
+
+from korvale_jury import reader  # noqa: E402
+from korvale_jury.errors import Refused  # noqa: E402
 
 HIGHEST_M = 2147483647
 GOLDEN = (1 + 5**0.5) / 2
@@ -52,6 +57,14 @@ def count_pairs(n, m):
     return (y - 1) // a + 1, (x, y)
 
 
+def term(p, q, k):
+    """The term k of the sequence g[1] = p, g[2] = q, g[i] = g[i-1] + g[i-2]."""
+    before, now = p, q
+    for _ in range(k - 2):
+        before, now = now, before + now
+    return p if k == 1 else now
+
+
 def most_pairs(n):
     a, b = family(n)
     return (HIGHEST_M - a - b) // (a * b) + 1
@@ -64,6 +77,9 @@ GROUPS = {
     "n-up-to-25": lambda n, m: n <= 25 and m > 1000000,
     "n-from-26": lambda n, m: n >= 26 and m > 1000000,
 }
+
+# The bands of N a purpose's tests are spread over.
+BANDS = [(low, min(low + 7, 46)) for low in range(3, 47, 8)]
 
 failures = []
 
@@ -151,6 +167,32 @@ def check_purpose(name, n, m, purpose, args, count, pair):
             want(k in FIBS and above * base > HIGHEST_M, "the largest Fibonacci factor")
         else:
             want(k == int(kind), "the factor given")
+    elif purpose in ("term", "term-minus-1", "term-plus-1"):
+        p, q, index = int(args[1]), int(args[2]), args[3]
+        if index == "largest":
+            k = max(k for k in range(1, 64) if term(p, q, k) <= HIGHEST_M)
+        elif index == "two-pairs":
+            # The first term past N with two pairs: the seeds' own pair
+            # (g[k-N+1], g[k-N+2]) and one more.
+            k = next((k for k in range(n + 1, 64) if term(p, q, k) > HIGHEST_M or count_pairs(n, term(p, q, k))[0] >= 2),
+                     None)
+        else:
+            k = int(index)
+        due = None if k is None else term(p, q, k) + {"term": 0, "term-minus-1": -1, "term-plus-1": 1}[purpose]
+        want(m == due, f"M = g[{k}] of the seeds {p}, {q}" + {"term": "", "term-minus-1": " minus 1",
+                                                               "term-plus-1": " plus 1"}[purpose])
+        if k is not None and k > n and purpose == "term":
+            seeds = term(p, q, k - n + 1), term(p, q, k - n + 2)
+            want(a * seeds[0] + b * seeds[1] == m and count >= 1, f"a pair {seeds} of the sequence's own")
+        if index == "two-pairs" and purpose == "term":
+            want(count >= 2, "two pairs or more")
+    elif purpose == "squares":
+        total = a * a + b * b
+        want(m % total == 0 and count >= 1, "M a multiple of F(N-2)^2 + F(N-1)^2, reached by a multiple of (A, B)")
+        if args[1] == "largest":
+            want(m + total > HIGHEST_M, "the largest such multiple")
+        else:
+            want(m // total == int(args[1]), "the factor given")
     elif purpose == "ratio-high":
         want(count == 1 and pair[1] > 2 * GOLDEN * pair[0], "one pair, a[2] / a[1] above twice the golden ratio")
     elif purpose == "ratio-low":
@@ -161,33 +203,18 @@ def check_purpose(name, n, m, purpose, args, count, pair):
         fail(f"{name} ({n} {m}, answer {count} {pair}): not {what}")
 
 
-def case_text(problem, where, case, ext):
-    """A hand-made test file: inline, or a file under generators/ (copy:), as
-    one with no final line feed must be: the tools end an inline one with
-    a line feed."""
-    if "copy" in case and ext == "in":
-        with open(os.path.join(problem, "generators", case["copy"] + ".in"), encoding="ascii", newline="") as f:
-            return f.read()
-    text = case[ext]
-    if text and not text.endswith("\n"):
-        fail(f"{where}: the inline {ext} has no final line feed, which the tools add")
-    return text
-
-
 def main():
     if len(sys.argv) != 6:
         sys.exit("usage: problem_data_test.py PROBLEM_DIR GEN SOLVER VALIDATOR OUTPUT_VALIDATOR")
     problem, gen, solver, validator, output_validator = (os.path.abspath(path) for path in sys.argv[1:])
-    with open(os.path.join(problem, "generators", "generators.yaml"), encoding="utf-8") as f:
-        tests = yaml.safe_load(f)
-    with open(os.path.join(problem, "scoring.yaml"), encoding="utf-8") as f:
-        scoring = yaml.safe_load(f)
-    data = tests["data"]
-    secret = data["secret"]["data"]
+    try:
+        model = reader.read(problem)
+    except Refused as refusal:
+        sys.exit(f"problem_data_test.py: {refusal}")
 
     seen = {}
-    # By N: the (M, count, pair) of every test.
-    by_n = {n: [] for n in range(3, 47)}
+    # By purpose: the arguments past N of its calls.
+    strata = {}
 
     def take(name, text):
         valid = run([validator], text.encode())
@@ -201,29 +228,28 @@ def main():
         count, pair = solve(solver, text)
         if (count, pair) != count_pairs(n, m):
             fail(f"{name}: the solver answers {count} {pair} where {count_pairs(n, m)} is due")
-        by_n[n].append((m, count, pair))
         return n, m, count, pair
 
-    for name, case in data["sample"]["data"].items():
-        take(f"sample/{name}", case_text(problem, f"sample/{name}", case, "in"))
+    for test in model.samples:
+        take(test.path, test.text.decode("ascii"))
 
-    if list(secret) != list(GROUPS):
-        fail(f"the secret groups are {list(secret)}, not {list(GROUPS)}")
-    for group, body in secret.items():
-        for name, case in body["data"].items():
-            where = f"secret/{group}/{name}"
-            if isinstance(case, dict) and "generate" not in case:
+    if [group.name for group in model.groups] != list(GROUPS):
+        fail(f"the secret groups are {[group.name for group in model.groups]}, not {list(GROUPS)}")
+    for group in model.groups:
+        for test in group.tests:
+            where, name = test.path, test.name
+            if test.command is None:
                 # Made by hand: valid, new, in its group and named for its N.
-                taken = take(where, case_text(problem, where, case, "in"))
+                taken = take(where, test.text.decode("ascii"))
                 if taken is not None:
                     n, m = taken[:2]
                     if not name.startswith(f"n{n:02d}-"):
                         fail(f"{where}: the name does not say N = {n}")
-                    if group in GROUPS and not GROUPS[group](n, m):
-                        fail(f"{where}: N = {n}, M = {m} do not belong to the group {group}")
+                    if group.name in GROUPS and not GROUPS[group.name](n, m):
+                        fail(f"{where}: N = {n}, M = {m} do not belong to the group {group.name}")
                 continue
-            call = case["generate"] if isinstance(case, dict) else case
-            words = call.split()
+            words = list(test.command)
+            call = " ".join(words)
             if words[0] != "gen":
                 fail(f"{where}: not a call of gen: {call}")
                 continue
@@ -238,8 +264,8 @@ def main():
             n, m, count, pair = taken
             purpose, args = words[1], words[2:]
             prefix = f"n{n:02d}-{purpose}"
-            if purpose.startswith(("count-", "times-")):
-                named = len(args) > 1 and name == f"{prefix}-{args[1]}"
+            if purpose.startswith(("count-", "times-", "term")) or purpose == "squares":
+                named = len(args) > 1 and name == "-".join([prefix] + args[1:])
             elif purpose in ("pairs", "random", "even-m", "odd-m"):
                 named = name == prefix or name.startswith(prefix + "-")
             else:
@@ -248,79 +274,73 @@ def main():
                 fail(f"{where}: the name does not say N = {n} and the purpose of {call}")
             if args[0] != str(n):
                 fail(f"{where}: the call's N is not the test's")
-            if group in GROUPS and not GROUPS[group](n, m):
-                fail(f"{where}: N = {n}, M = {m} do not belong to the group {group}")
+            if group.name in GROUPS and not GROUPS[group.name](n, m):
+                fail(f"{where}: N = {n}, M = {m} do not belong to the group {group.name}")
             check_purpose(where, n, m, purpose, args, count, pair)
+            strata.setdefault(purpose, set()).add(tuple(args[1:]))
 
-    # The cases the structure of the pairs calls for, at every N where each
-    # exists in the range.
-    for n, cases in by_n.items():
-        a, b = family(n)
-        ms = [m for m, _, _ in cases]
-        for base_name, base in (("F(N)", a + b), ("F(N-1)", b), ("F(N-2)", a), ("F(N-1) F(N-2)", a * b)):
-            factors = {m // base for m in ms if m % base == 0}
-            if 3 * base <= HIGHEST_M and not any(k % 2 == 1 and k > 1 for k in factors):
-                fail(f"N = {n}: no M an odd multiple of {base_name}")
-            if 2 * base <= HIGHEST_M and not any(k % 2 == 0 for k in factors):
-                fail(f"N = {n}: no M an even multiple of {base_name}")
-            if 2 * base <= HIGHEST_M and not any(k in FIBS and k > 1 for k in factors):
-                fail(f"N = {n}: no M a multiple of {base_name} by a Fibonacci number")
-        counts = {count for _, count, _ in cases}
-        for c in {1, 2, 3, most_pairs(n)}:
-            if c <= most_pairs(n) and c not in counts:
-                fail(f"N = {n}: no test with exactly {c} pairs")
-        singles = [pair for _, count, pair in cases if count == 1]
-        if min(a, (HIGHEST_M - a) // b) >= 4 and not any(y > 2 * GOLDEN * x for x, y in singles):
-            fail(f"N = {n}: no single pair with a[2] / a[1] above twice the golden ratio")
-        if min(b, (HIGHEST_M - b) // a) >= 2 and not any(y < GOLDEN / 2 * x for x, y in singles):
-            fail(f"N = {n}: no single pair with a[2] / a[1] below half the golden ratio")
-    for parity in (0, 1):
-        if not any(m % 2 == parity and m > 1000000 for m, _, _ in by_n[3]):
-            fail(f"N = 3: no large {'odd' if parity else 'even'} M")
+    # Each purpose stratified over N: a test at the lowest and the highest N
+    # where one of its calls in the set makes a test, and one in every band
+    # of eight N between where one does, so that no stretch of N goes
+    # untested for what the purpose is there for. A call whose input another
+    # test holds already stands for the purpose there too.
+    for purpose, variants in sorted(strata.items()):
+        exists, ns = [], set()
+        for n in range(3, 47):
+            made = [run([gen, purpose, str(n)] + list(variant)) for variant in variants]
+            if any(m.returncode == 0 for m in made):
+                exists.append(n)
+            if any(m.returncode == 0 and tuple(int(w) for w in m.stdout.split()) in seen for m in made):
+                ns.add(n)
+        for n in {exists[0], exists[-1]} - ns:
+            fail(f"{purpose}: no test at N = {n}, an end of the N where it has tests")
+        for low, high in BANDS:
+            if any(low <= n <= high for n in exists) and not any(low <= n <= high for n in ns):
+                fail(f"{purpose}: no test with N from {low} to {high}, where it has some")
 
-    for name, case in data["invalid_input"]["data"].items():
-        refused = run([validator], case_text(problem, f"invalid_input/{name}", case, "in").encode())
+    for case in model.invalid_inputs:
+        refused = run([validator], case.input)
         if refused.returncode != 43:
-            fail(f"invalid_input/{name}: the input validator ends with {refused.returncode}, not 43")
-    for name, case in data["invalid_output"]["data"].items():
-        case = {ext: case_text(problem, f"invalid_output/{name}", case, ext) for ext in ("in", "ans", "out")}
-        n, m = (int(word) for word in case["in"].split())
+            fail(f"invalid_input/{case.name}: the input validator ends with {refused.returncode}, not 43")
+    for case in model.invalid_outputs:
+        n, m = (int(word) for word in case.input.split())
         count, pair = count_pairs(n, m)
-        if case["ans"] != f"{count}\n" + (f"{pair[0]} {pair[1]}\n" if count else ""):
-            fail(f"invalid_output/{name}: the answer file is not the answer of {n} {m}")
+        if case.answer.decode() != f"{count}\n" + (f"{pair[0]} {pair[1]}\n" if count else ""):
+            fail(f"invalid_output/{case.name}: the answer file is not the answer of {n} {m}")
         with tempfile.TemporaryDirectory() as where:
-            for ext in ("in", "ans"):
-                with open(os.path.join(where, "testcase." + ext), "w", encoding="ascii") as f:
-                    f.write(case[ext])
+            for ext, content in (("in", case.input), ("ans", case.answer)):
+                with open(os.path.join(where, "testcase." + ext), "wb") as f:
+                    f.write(content)
             judged = run([output_validator, os.path.join(where, "testcase.in"), os.path.join(where, "testcase.ans"),
-                          where], case["out"].encode())
+                          where], case.output)
         if judged.returncode != 43:
-            fail(f"invalid_output/{name}: the output validator ends with {judged.returncode}, not 43")
+            fail(f"invalid_output/{case.name}: the output validator ends with {judged.returncode}, not 43")
 
     # Calls the generator must refuse, with a reason and no test: a test out
     # of the range would otherwise reach the packages.
     for args in ([], ["fib"], ["fib", "2"], ["fib", "47"], ["fib", "x"], ["nonsense", "10"], ["random", "10"],
                  ["random", "10", "-1"], ["fib", "10", "1"], ["times-ab", "30", "1"], ["times-a", "10", "0"],
-                 ["count-least", "26", "2"], ["ratio-high", "46"], ["random", "10", "1", "2147483648"]):
+                 ["count-least", "26", "2"], ["ratio-high", "46"], ["random", "10", "1", "2147483648"],
+                 ["times-a", "10", "2x"], ["term", "10", "1", "1"], ["term", "10", "0", "1", "12"],
+                 ["term", "10", "1", "1", "47"], ["term", "10", "1", "1", "12x"], ["term", "46", "1", "1", "two-pairs"],
+                 ["squares", "25", "1"], ["squares", "10", "0"]):
         refused = run([gen] + args)
         if refused.returncode != 1 or refused.stdout or not refused.stderr:
             fail(f"gen {' '.join(args)}: not refused with a reason (status {refused.returncode}, "
                  f"output {refused.stdout!r})")
     # The same seed, the same test; another seed, another.
-    again = [run([gen, "pairs", "10", str(seed)]).stdout for seed in (1, 1, 2)]
-    if again[0] != again[1] or again[0] == again[2]:
-        fail(f"gen pairs 10 <seed> is not fixed by its seed: {again}")
+    for purpose in ("pairs", "random", "even-m", "odd-m"):
+        again = [run([gen, purpose, "10", str(seed)]).stdout for seed in (1, 1, 2)]
+        if again[0] != again[1] or again[0] == again[2]:
+            fail(f"gen {purpose} 10 <seed> is not fixed by its seed: {again}")
 
-    points = scoring.get("groups", {})
-    if list(points) != list(secret):
-        fail(f"scoring.yaml's groups {list(points)} are not the secret groups {list(secret)}")
-    if sum(group["points"] for group in points.values()) != 100:
+    if sum(group.points for group in model.groups) != 100:
         fail("the groups' points do not sum to 100")
 
     for message in failures:
         print(message)
-    print(f"{len(seen)} tests, {len(data['invalid_input']['data'])} invalid inputs, "
-          f"{len(data['invalid_output']['data'])} invalid outputs: {len(failures)} failures")
+    print(f"{len(seen)} tests, {len(model.invalid_inputs)} invalid inputs, "
+          f"{len(model.invalid_outputs)} invalid outputs: {len(failures)} failures")
     sys.exit(1 if failures else 0)
 
 

@@ -37,6 +37,18 @@
 //                      twice the golden ratio
 //   ratio-low          the single pair (x, 1) likewise, a[2] / a[1] at most
 //                      half the golden ratio
+// M from the sequences themselves, whose pairs have a shape of their own:
+//   term <p> <q> <k>   M = g[k], the term k of the sequence g[1] = p,
+//                      g[2] = q (p = q = 1: the Fibonacci numbers; 2, 1: the
+//                      Lucas numbers); past index N it has the pair
+//                      (g[k-N+1], g[k-N+2]), near the golden ratio, and far
+//                      enough past it more pairs. k a number, or "largest"
+//                      (the last term in the range), or "two-pairs" (the
+//                      first term past N with two pairs or more)
+//   term-minus-1 <p> <q> <k>, term-plus-1 <p> <q> <k>   that M minus or
+//                      plus 1
+//   squares <k>        M = k (F(N-2)^2 + F(N-1)^2), the a[N] of the seeds
+//                      (k F(N-2), k F(N-1)); k a number or "largest"
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
@@ -106,6 +118,7 @@ uint64_t RandomBetween(uint64_t lowest, uint64_t highest) { return lowest + Next
 
 // The family of one N.
 struct Family {
+  uint64_t n;  // N
   uint64_t a;  // F(N-2)
   uint64_t b;  // F(N-1)
 
@@ -163,6 +176,45 @@ uint64_t ParseFactor(const char* text, uint64_t base) {
   return k;
 }
 
+// The term `k` of the sequence from the seeds `p`, `q`: past the range it
+// is held at kHighestM + 1, out of the range and free of overflow.
+uint64_t Term(uint64_t p, uint64_t q, uint64_t k) {
+  uint64_t before = p;
+  uint64_t term = q;
+  if (k == 1) return p;
+  for (uint64_t i = 2; i < k; ++i) {
+    const uint64_t next = Min(before + term, kHighestM + 1);
+    before = term;
+    term = next;
+  }
+  return term;
+}
+
+// The index argument of the term purposes, for the seeds `p`, `q`.
+uint64_t ParseIndex(const char* text, uint64_t p, uint64_t q, const Family& f) {
+  // An index past every term of the range: the terms at least double
+  // every two steps.
+  constexpr uint64_t kPastRange = 64;
+  uint64_t k = 0;
+  if (std::strcmp(text, "largest") == 0) {
+    for (k = 1; Term(p, q, k + 1) <= kHighestM; ++k) {
+    }
+  } else if (std::strcmp(text, "two-pairs") == 0) {
+    // Past N the term k has the pair (g[k-N+1], g[k-N+2]); the family
+    // steps B from a[1] and A from a[2] for each further pair.
+    for (k = f.n + 1; k < kPastRange; ++k) {
+      const uint64_t x = Term(p, q, k - f.n + 1);
+      const uint64_t y = Term(p, q, k - f.n + 2);
+      if (Term(p, q, k) > kHighestM) Fail("no term past N has two pairs in the range", text);
+      if (x > f.b || y > f.a) break;
+    }
+  } else {
+    k = ParseNumber(text);
+  }
+  if (k == 0 || k >= kPastRange || Term(p, q, k) > kHighestM) Fail("no such term is in the range", text);
+  return k;
+}
+
 uint64_t Seed(int argc, char** argv) {
   if (argc < 4) Fail("this purpose takes a seed", argv[1]);
   return ParseNumber(argv[3]);
@@ -175,8 +227,10 @@ uint64_t MakeM(const char* purpose, const Family& f, int argc, char** argv) {
   int least = 0;
   int most = 0;
   if (is("pairs") || is("even-m") || is("odd-m") || is("count-least") || is("count-largest") ||
-      std::strncmp(purpose, "times-", 6) == 0) {
+      std::strncmp(purpose, "times-", 6) == 0 || is("squares")) {
     least = most = 1;
+  } else if (is("term") || is("term-minus-1") || is("term-plus-1")) {
+    least = most = 3;
   } else if (is("random")) {
     least = 1;
     most = 2;
@@ -223,6 +277,21 @@ uint64_t MakeM(const char* purpose, const Family& f, int argc, char** argv) {
   if (is("times-b")) return f.b * ParseFactor(argv[3], f.b);
   if (is("times-a")) return f.a * ParseFactor(argv[3], f.a);
   if (is("times-ab")) return f.a * f.b * ParseFactor(argv[3], f.a * f.b);
+  if (is("term") || is("term-minus-1") || is("term-plus-1")) {
+    const uint64_t p = ParseNumber(argv[3]);
+    const uint64_t q = ParseNumber(argv[4]);
+    if (p == 0 || q == 0 || p > kHighestM || q > kHighestM) Fail("the seeds are not positive terms of the range", "");
+    const uint64_t term = Term(p, q, ParseIndex(argv[5], p, q, f));
+    return is("term") ? term : is("term-minus-1") ? term - 1 : term + 1;
+  }
+  if (is("squares")) {
+    const uint64_t sum = f.a * f.a + f.b * f.b;
+    if (std::strcmp(argv[3], "largest") == 0) {
+      if (kHighestM / sum == 0) Fail("no multiple of the sum of squares is in the range", "");
+      return sum * (kHighestM / sum);
+    }
+    return sum * ParseFactor(argv[3], sum);
+  }
   // One pair: (1, y) with y <= A, or (x, 1) with x <= B, steps no further
   // pair into the range. The golden ratio lies between 1 and 2, so a[2] = 4
   // over a[1] = 1 is more than twice it, and 1 over 2 less than half.
@@ -245,7 +314,7 @@ int main(int argc, char** argv) {
   if (argc < 3) Fail("usage: gen <purpose> <N> [<argument>...]", "");
   const uint64_t n = ParseNumber(argv[2]);
   if (n < kLowestIndex || n > kHighestIndex) Fail("N is not between 3 and 46", argv[2]);
-  const Family f{Fib(n - 2), Fib(n - 1)};
+  const Family f{n, Fib(n - 2), Fib(n - 1)};
   const uint64_t m = MakeM(argv[1], f, argc, argv);
 #ifdef _WIN32
   // A test ends its line with LF alone, as the input validator demands; a
