@@ -56,7 +56,9 @@ def write_package(problem, pass_fail, package):
     with open(os.path.join(package, "problem.yaml"), encoding="utf-8") as file:
         legacy = yaml.safe_load(file)
     write(os.path.join(package, "problem.yaml"),
-          yaml.safe_dump({**legacy, "type": "scoring"}, allow_unicode=True, sort_keys=False))
+          yaml.safe_dump({**legacy, "type": "scoring",
+                          # The contestants see each group's result, as on CMS and Polygon.
+                          "grading": {"show_test_data_groups": True}}, allow_unicode=True, sort_keys=False))
     data = os.path.join(package, "data")
     write(os.path.join(data, "testdata.yaml"),
           _yaml({"on_reject": "continue", "range": "0 100", "grader_flags": "ignore_sample"}))
