@@ -6,9 +6,11 @@ the judging systems' own package formats.
 With no system named it makes all three:
   OUT_DIR/kattis/NAME    the legacy Kattis package, for Kattis and DOMjudge
                          (pass-fail), and OUT_DIR/NAME-kattis.zip, its files
-                         at the archive's top;
+                         at the archive's top; beside it
+                         OUT_DIR/kattis-scoring/NAME, the same scored by the
+                         groups' points, and OUT_DIR/NAME-kattis-scoring.zip;
   OUT_DIR/cms/NAME       the CMS task (italy_yaml: GroupMin over the groups of
-                         scoring.yaml, standard streams), OUT_DIR/NAME-cms.zip,
+                         group_points.yaml, standard streams), OUT_DIR/NAME-cms.zip,
                          its files under NAME/;
   OUT_DIR/polygon/NAME   the Polygon package (problem.xml with the test script,
                          groups and points, files/cms_conf.py for CMS's
@@ -26,7 +28,7 @@ import signal
 import sys
 import tempfile
 
-from . import archive, cms, kattis, make, polygon, reader, sandbox
+from . import archive, cms, kattis, kattis_scoring, make, polygon, reader, sandbox
 from .compile import Compiler
 from .errors import Refused
 
@@ -103,6 +105,12 @@ def build(problem, systems, new, work):
         archive.archive(package, os.path.join(new, f"{problem.short_name}-{system}.zip"),
                         prefix=problem.short_name + "/" if system == "cms" else "")
         written.append((title, system))
+        if system == "kattis":
+            # The scoring package, beside the pass-fail one it is made from.
+            scoring = os.path.join(new, "kattis-scoring", problem.short_name)
+            kattis_scoring.write_package(problem, package, scoring)
+            archive.archive(scoring, os.path.join(new, f"{problem.short_name}-kattis-scoring.zip"), prefix="")
+            written.append(("Kattis scoring", "kattis-scoring"))
     with open(os.path.join(new, STAMP), "w", encoding="utf-8") as stamp:
         stamp.write(f"Exported by {TOOL}; a later export replaces this folder whole.\n")
     return made, written

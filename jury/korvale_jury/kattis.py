@@ -36,8 +36,10 @@ def write_package(problem, made, package, work):
     # DOMjudge reads the time limit here; Kattis works its own out from the
     # accepted submissions.
     write(os.path.join(package, "domjudge-problem.ini"), f"timelimit = {problem.limits.time_seconds:g}\n")
-    copy(problem.file("statement", f"problem.{first}.tex"),
-         os.path.join(package, "problem_statement", f"problem.{first}.tex"))
+    # The legacy format has no \remainingsamples: its systems set the
+    # samples after the statement.
+    before, after = statement.split_at_samples(problem.statements[first])
+    write(os.path.join(package, "problem_statement", f"problem.{first}.tex"), before + "\n" + after)
     for language in problem.languages:
         # DOMjudge shows problem.pdf, the English page.
         pdf = "problem.pdf" if language == "en" else f"problem.{language}.pdf"

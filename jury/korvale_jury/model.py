@@ -56,7 +56,7 @@ class Group:
     points: int                      # whole points; the groups' sum to 100
     dependencies: tuple              # names of earlier groups this one needs to pass
     tests: tuple                     # of Test, in the order the group runs them
-    where: str                       # "scoring.yaml:LINE"
+    where: str                       # "group_points.yaml:LINE"
 
 
 @dataclasses.dataclass(frozen=True)
@@ -80,8 +80,9 @@ class Submission:
     path: str                        # from submissions/, e.g. "accepted/solver.cpp"
     verdict: Verdict                 # what its folder says it must get
     cms_score: float                 # the score it must get on CMS (and CMS's Polygon loader), 0 to 100
-    polygon_score: float             # the score it must get on Polygon, 0 to 100
-    where: str                       # "scoring.yaml:LINE", where its score is declared
+    polygon_score: float             # the score it must get on Polygon (its groups' require_pass too)
+    where: str                       # "submissions/submissions.yaml:LINE", where its verdicts are stated
+    outcomes: tuple                  # ("sample" or "secret/GROUP", Verdict): AC where it passes the group
 
     @property
     def folder(self):

@@ -1,8 +1,8 @@
 """The one reading of a problem directory (the 2025-09 package layout) into
-the model: problem.yaml, generators/generators.yaml, scoring.yaml, the
-statements, the validators and the submissions, every field typed and
-bounded, every name one the package formats take, every file from inside
-the directory. It runs no program: the tests' inputs that generators make
+the model: problem.yaml, generators/generators.yaml, group_points.yaml,
+submissions/submissions.yaml, the statements, the validators and the
+submissions, every field typed and bounded, every name one the package
+formats take, every file from inside the directory. It runs no program: the tests' inputs that generators make
 and their answers are make.py's.
 
     problem = read(path, short_name=None)
@@ -20,12 +20,13 @@ import shlex
 from . import yamlfile
 from .errors import Refused
 from .model import (Generator, Group, InvalidInput, InvalidOutput, Limits, Problem, Submission, Test)
-from .verdict import FOLDER_VERDICTS
+from .verdict import FOLDER_VERDICTS, Verdict
 
 FORMAT_VERSION = "2025-09"
 PROBLEM_YAML = "problem.yaml"
 GENERATORS_YAML = "generators/generators.yaml"
-SCORING_YAML = "scoring.yaml"
+GROUP_POINTS_YAML = "group_points.yaml"
+SUBMISSIONS_YAML = "submissions/submissions.yaml"
 
 # The short name, as the package tools take it.
 SHORT_NAME = re.compile(r"[a-z0-9]{1,64}")
@@ -61,9 +62,9 @@ GENERATORS_KEYS = {"solution", "generators", "data", "random_salt", "visualizer"
 DIRECTORY_KEYS = {"data", "test_group.yaml", "testdata.yaml", "visualizer"}
 TEST_KEYS = {"generate", "copy", "in", "desc", "hint", "visualize"}
 UNSUPPORTED_KEYS = {"count", "include", "solution", "random_salt", "ans", "out", "interaction", "yaml"}
-GROUP_KEYS = {"points", "dependencies"}
-SCORING_KEYS = {"groups", "submissions"}
-SCORE_KEYS = {"cms", "polygon"}
+GROUP_POINTS_KEYS = {"max_score", "require_pass"}
+# The verdicts as submissions.yaml names them.
+SHORT_VERDICTS = {"AC": Verdict.AC, "WA": Verdict.WA, "TLE": Verdict.TLE, "RTE": Verdict.RTE}
 LICENSES = {"unknown", "public domain", "cc0", "cc by", "cc by-sa", "educational", "permission"}
 TYPES = {"pass-fail", "scoring"}
 
@@ -489,73 +490,73 @@ class _Tests:
         return relative
 
 
-# ---- scoring.yaml -------------------------------------------------------------
+# ---- group_points.yaml and submissions/submissions.yaml ---------------------
 
-def _score(file, value, what, line):
-    if isinstance(value, bool) or not isinstance(value, (int, float)) or not 0 <= value <= 100:
-        file.refuse(f"{what} is {_kind(value)}, not a score from 0 to 100", line)
-    return float(value)
-
-
-def _scoring(root, warnings, groups):
-    """The secret groups with their points and dependencies, and the score
-    each submission declares, by path."""
-    file = _File(root, SCORING_YAML, warnings)
-    facts = file.mapping(file.data, "the file", 1, empty_ok=False)
-    file.keys(facts, SCORING_KEYS, "scoring.yaml")
-    declared = file.mapping(facts.get("groups"), "groups", facts.line_of("groups"), empty_ok=False)
-    names = [name for name, _, _ in groups]
+def _group_points(root, warnings, groups):
+    """The secret groups with their points and the groups each needs passed,
+    from group_points.yaml: one entry secret/GROUP per group of
+    generators.yaml, in its order."""
+    file = _File(root, GROUP_POINTS_YAML, warnings)
+    declared = file.mapping(file.data, "the file", 1, empty_ok=False)
+    names = [f"secret/{name}" for name, _, _ in groups]
     if list(declared) != names:
-        file.refuse(f"groups {list(declared)} are not generators.yaml's secret groups {names}, in order",
-                    facts.line_of("groups"))
+        file.refuse(f"the groups {list(declared)} are not generators.yaml's secret groups {names}, in order", 1)
     made = []
     for name, tests, _ in groups:
-        line = declared.line_of(name)
-        settings = file.mapping(declared[name], f"groups.{name}", line, empty_ok=False)
-        file.keys(settings, GROUP_KEYS, f"groups.{name}")
-        points = settings.get("points")
+        key = f"secret/{name}"
+        line = declared.line_of(key)
+        settings = file.mapping(declared[key], key, line, empty_ok=False)
+        file.keys(settings, GROUP_POINTS_KEYS, key)
+        points = settings.get("max_score")
         if isinstance(points, bool) or not isinstance(points, int) or points < 0:
-            file.refuse(f"groups.{name}.points is {_kind(points)}, not a whole number of points",
-                        settings.line_of("points"))
-        dependencies = settings.get("dependencies", [])
-        if not isinstance(dependencies, list):
-            file.refuse(f"groups.{name}.dependencies is {_kind(dependencies)}, not a list of groups",
-                        settings.line_of("dependencies"))
-        earlier = [g.name for g in made]
-        for dependency in dependencies:
-            if dependency not in earlier:
-                file.refuse(f"groups.{name} depends on {_kind(dependency)}, not an earlier group",
-                            settings.line_of("dependencies"))
-        made.append(Group(name, points, tuple(dependencies), tests, file.where(line)))
+            file.refuse(f"{key}.max_score is {_kind(points)}, not a whole number of points", line)
+        needed = settings.get("require_pass", [])
+        needed = [needed] if isinstance(needed, str) else needed
+        if not isinstance(needed, list):
+            file.refuse(f"{key}.require_pass is {_kind(needed)}, not a list of groups", line)
+        earlier = [f"secret/{g.name}" for g in made]
+        for group in needed:
+            if group not in earlier:
+                file.refuse(f"{key}.require_pass names {_kind(group)}, not an earlier secret/GROUP", line)
+        made.append(Group(name, points, tuple(g.split("/", 1)[1] for g in needed), tests, file.where(line)))
     total = sum(g.points for g in made)
     if total != 100:
-        file.refuse(f"the groups' points {[g.points for g in made]} sum to {total}, not 100", facts.line_of("groups"))
-    scores = file.mapping(facts.get("submissions"), "submissions", facts.line_of("submissions"), empty_ok=False)
-    declared_scores = {}
-    for path, score in scores.items():
-        line = scores.line_of(path)
-        if isinstance(score, dict):
-            file.keys(score, SCORE_KEYS, f"submissions.{path}")
-            if set(score) != SCORE_KEYS:
-                file.refuse(f"submissions.{path} is not {{cms: S, polygon: S}}", line)
-            cms = _score(file, score["cms"], f"submissions.{path}.cms", score.line_of("cms"))
-            polygon = _score(file, score["polygon"], f"submissions.{path}.polygon", score.line_of("polygon"))
-        else:
-            cms = polygon = _score(file, score, f"submissions.{path}", line)
-        declared_scores[path] = (cms, polygon, file.where(line), line)
-    return tuple(made), declared_scores, file
+        file.refuse(f"the groups' points {[g.points for g in made]} sum to {total}, not 100", 1)
+    return tuple(made)
 
 
-def _submissions(root, declared, file):
+def _outcome(file, path, key, value, line):
+    """What one entry of submissions.yaml says of a group: AC where it is
+    permitted [AC] only, else the one verdict V of permitted [AC, V],
+    required [V]; any other form would leave its score open."""
+    entry = file.mapping(value, f"{path}: {key}", line, empty_ok=False)
+    for known in entry:
+        if known not in ("permitted", "required"):
+            file.refuse(f"{path}: {key} has the key '{known}', which is neither permitted nor required", line)
+    permitted, required = entry.get("permitted"), entry.get("required")
+    if permitted == ["AC"] and required in (None, ["AC"]):
+        return Verdict.AC
+    if (isinstance(required, list) and len(required) == 1 and required[0] in SHORT_VERDICTS
+            and required[0] != "AC" and permitted == ["AC", required[0]]):
+        return SHORT_VERDICTS[required[0]]
+    file.refuse(f"{path}: {key} is neither {{permitted: [AC]}} nor {{permitted: [AC, V], required: [V]}} "
+                "for V one of WA, TLE, RTE", line)
+
+
+def _submissions(root, warnings, groups):
+    """Every submission with its folder's verdict, its verdict on each group
+    as submissions/submissions.yaml states it, and the scores these give."""
+    file = _File(root, SUBMISSIONS_YAML, warnings)
+    declared = file.mapping(file.data, "the file", 1, empty_ok=False)
+    keys = ["sample"] + [f"secret/{g.name}" for g in groups]
     found = []
     folder = os.path.join(root, "submissions")
-    if not os.path.isdir(folder):
-        raise Refused("no such directory", "submissions/")
     for verdict_folder in sorted(os.listdir(folder)):
         if not os.path.isdir(os.path.join(folder, verdict_folder)):
             continue
         if verdict_folder not in FOLDER_VERDICTS:
             raise Refused(f"is not a verdict folder ({', '.join(FOLDER_VERDICTS)})", f"submissions/{verdict_folder}")
+        verdict = FOLDER_VERDICTS[verdict_folder]
         for name in sorted(os.listdir(os.path.join(folder, verdict_folder))):
             path = f"{verdict_folder}/{name}"
             if not name.endswith(".cpp") or not os.path.isfile(os.path.join(folder, path)):
@@ -564,12 +565,26 @@ def _submissions(root, declared, file):
                 raise Refused(f"the name is not letters, digits, _ . - of at most {MAX_NAME} characters",
                               f"submissions/{path}")
             if path not in declared:
-                file.refuse(f"submissions declares no score for {path}", file.data.line_of("submissions"))
-            cms, polygon, where, _ = declared[path]
-            found.append(Submission(path, FOLDER_VERDICTS[verdict_folder], cms, polygon, where))
-    for path, (_, _, _, line) in declared.items():
+                file.refuse(f"states no verdicts for {path}", 1)
+            line = declared.line_of(path)
+            entries = file.mapping(declared[path], path, line, empty_ok=False)
+            if list(entries) != keys:
+                file.refuse(f"{path} states the groups {list(entries)}, not {keys}, in order", line)
+            outcomes = tuple((key, _outcome(file, path, key, entries[key], entries.line_of(key))) for key in keys)
+            failures = {v for _, v in outcomes} - {Verdict.AC}
+            if verdict is Verdict.AC and failures:
+                file.refuse(f"{path} is in accepted/ and fails a group", line)
+            if verdict is not Verdict.AC and failures != {verdict}:
+                file.refuse(f"{path} must fail some group with {verdict.short} and no group otherwise, "
+                            f"as its folder {verdict_folder}/ says", line)
+            passed = {key for key, v in outcomes if v is Verdict.AC}
+            cms = sum(g.points for g in groups if f"secret/{g.name}" in passed)
+            polygon = sum(g.points for g in groups if f"secret/{g.name}" in passed
+                          and all(f"secret/{d}" in passed for d in g.dependencies))
+            found.append(Submission(path, verdict, float(cms), float(polygon), file.where(line), outcomes))
+    for path in declared:
         if path not in {s.path for s in found}:
-            file.refuse(f"submissions.{path} is no file under submissions/", line)
+            file.refuse(f"{path} is no file under submissions/", declared.line_of(path))
     if not found:
         raise Refused("holds no submission", "submissions/")
     return tuple(found)
@@ -611,8 +626,10 @@ def read(path, short_name=None):
     tests = _Tests(root, warnings)
     solution = tests.solution()
     samples, groups, invalid_inputs, invalid_outputs = tests.read()
-    groups, declared, scoring = _scoring(root, warnings, groups)
-    submissions = _submissions(root, declared, scoring)
+    if not os.path.isdir(os.path.join(root, "submissions")):
+        raise Refused("no such directory", "submissions/")
+    groups = _group_points(root, warnings, groups)
+    submissions = _submissions(root, warnings, groups)
     return Problem(
         path=root, short_name=short_name, languages=languages, statements=statements, solution=solution,
         generators=dict(tests.generators), input_validators=_files(root, "input_validators", True),

@@ -67,17 +67,28 @@ def sample_cell(data, made):
     return "\\newline ".join(f"\\texttt{{{line}}}" for line in text.rstrip("\n").split("\n"))
 
 
+# The line where the package format places the samples; where a statement
+# has none they follow it.
+SAMPLES_HERE = "\\remainingsamples"
+
+
+def split_at_samples(source):
+    """The statement before the samples and after them."""
+    lines = source.split("\n")
+    if SAMPLES_HERE not in (line.strip() for line in lines):
+        return source, ""
+    at = next(i for i, line in enumerate(lines) if line.strip() == SAMPLES_HERE)
+    return "\n".join(lines[:at]), "\n".join(lines[at + 1:])
+
+
 def page(problem, language, made):
     """The LaTeX page of the statement in `language`, `made` the made
     tests: the title with the limits and the streams under it, the
-    statement, the samples, then what follows the statement's line
-    "%% samples:"."""
+    statement, the samples where its line \\remainingsamples places them,
+    then the rest of it."""
     source = problem.statements[language].replace("\r\n", "\n").replace("\r", "\n")
     where = f"statement/problem.{language}.tex"
-    if "\n%% samples:" not in source:
-        raise Refused("has no line %% samples:", where)
-    before, after = source.split("\n%% samples:", 1)
-    after = after.split("\n", 1)[1] if "\n" in after else ""
+    before, after = split_at_samples(source)
     words = PAGE_WORDS.get(language)
     if words is None:
         raise Refused(f"the exporter knows no page words for the language {language}", where)
@@ -91,6 +102,8 @@ def page(problem, language, made):
         "HEADING": words["limits"](limits.time_seconds, limits.memory_mib) + "\\\\" + words["streams"],
         "STATEMENT": before + "\n",
         "SAMPLES": words["samples"],
+        "INPUT": words["input"],
+        "OUTPUT": words["output"],
         "SAMPLE_HEAD": f"{words['sample']} & {words['input']} & {words['output']}",
         "SAMPLE_ROWS": "\n".join(rows),
         "NOTE": after,
