@@ -274,8 +274,8 @@ def declared_missing(copy):
 
 
 def groups_unordered(copy):
-    copy.replace(SUBMISSIONS, "accepted/solver.cpp:\n  sample: {permitted: [AC]}\n  secret/1-small-m: {permitted: [AC]}\n",
-                 "accepted/solver.cpp:\n  secret/1-small-m: {permitted: [AC]}\n  sample: {permitted: [AC]}\n")
+    sample, first = "  sample: {permitted: [AC]}\n", "  secret/1-small-m: {permitted: [AC]}\n"
+    copy.replace(SUBMISSIONS, "accepted/solver.cpp:\n" + sample + first, "accepted/solver.cpp:\n" + first + sample)
     keys = ["secret/1-small-m", "sample", *GROUPS[1:]]
     return (f"{SUBMISSIONS}:{line_of(copy.text(SUBMISSIONS), 'accepted/solver.cpp:')}: accepted/solver.cpp states "
             f"the groups {keys}, not {['sample', *GROUPS]}, in order")
@@ -481,9 +481,10 @@ class WholeExports(unittest.TestCase):
             write(os.path.join(copy.out, "cms", "korvale", "task.yaml"), "name: korvale\n")
             done = copy.export("--name", "other")
             self.assertEqual(done.returncode, 0, done.stderr)
-            self.assertEqual(done.stderr, f"jury/export: warning: {POINTS}:{line_of(copy.text(POINTS), 'require_pass: [')}: "
-                                          "secret/3-n-up-to-25 requires other groups passed, which a Kattis scoring "
-                                          "package cannot state: no Kattis scoring package is made\n")
+            line = line_of(copy.text(POINTS), "require_pass: [")
+            self.assertEqual(done.stderr, f"jury/export: warning: {POINTS}:{line}: secret/3-n-up-to-25 requires other "
+                                          "groups passed, which a Kattis scoring package cannot state: no Kattis "
+                                          "scoring package is made\n")
             self.assertEqual(sorted(os.listdir(copy.out)), [".jury-export", "cms", "kattis", "other-cms.zip",
                                                             "other-kattis.zip", "other-polygon.zip", "polygon"])
             for system in ("kattis", "cms", "polygon"):
