@@ -35,7 +35,7 @@ from korvale_jury import reader  # noqa: E402 (found through the path above)
 GENERATORS = "generators/generators.yaml"
 # The first secret test as generators.yaml writes it, which rows spoil or
 # write others beside.
-FIRST_TEST = "          n03-fib: gen fib 3\n"
+FIRST_TEST = "          n03-count-largest-2: gen count-largest 3 2\n"
 
 
 def read(path, mode="r"):
@@ -138,21 +138,31 @@ def _name_line(copy, name):
 
 def duplicate_test(copy):
     copy.replace(GENERATORS, FIRST_TEST, FIRST_TEST + FIRST_TEST)
-    first = _name_line(copy, "n03-fib")
-    return (f"{GENERATORS}:{first + 1}: the key 'n03-fib' appears twice in one mapping (first on line {first})")
+    first = _name_line(copy, "n03-count-largest-2")
+    return (f"{GENERATORS}:{first + 1}: the key 'n03-count-largest-2' appears twice in one mapping "
+            f"(first on line {first})")
+
+
+SUBMISSIONS = "submissions/submissions.yaml"
+POINTS = "group_points.yaml"
+# The groups as group_points.yaml and submissions.yaml name them, and a
+# submission's entry that passes them all.
+GROUPS = ["secret/1-small-m", "secret/2-medium-m", "secret/3-n-up-to-25", "secret/4-n-from-26"]
+PASSES = "".join(f"  {group}: {{permitted: [AC]}}\n" for group in ["sample", *GROUPS])
 
 
 def duplicate_submission(copy):
-    copy.replace("scoring.yaml", "  accepted/solver.cpp: 100\n",
-                 "  accepted/solver.cpp: 100\n  accepted/solver.cpp: 0\n")
-    first = line_of(copy.text("scoring.yaml"), "accepted/solver.cpp")
-    return f"scoring.yaml:{first + 1}: the key 'accepted/solver.cpp' appears twice in one mapping (first on line {first})"
+    copy.replace(SUBMISSIONS, "accepted/solver.cpp:\n", "accepted/solver.cpp:\n" + PASSES + "accepted/solver.cpp:\n")
+    first = line_of(copy.text(SUBMISSIONS), "accepted/solver.cpp:")
+    second = first + 1 + len(GROUPS) + 1
+    return (f"{SUBMISSIONS}:{second}: the key 'accepted/solver.cpp' appears twice in one mapping "
+            f"(first on line {first})")
 
 
 def _renamed(name):
     def spoil(copy):
-        copy.replace(GENERATORS, FIRST_TEST, f"          {name}: gen fib 3\n")
-        line = line_of(copy.text(GENERATORS), f"{name}: gen fib 3")
+        copy.replace(GENERATORS, FIRST_TEST, f"          {name}: gen count-largest 3 2\n")
+        line = line_of(copy.text(GENERATORS), f"{name}: gen count-largest 3 2")
         shown = name[:60] + ("..." if len(name) > 60 else "")
         return (f"{GENERATORS}:{line}: the test name '{shown}' is not one file name of letters, digits, _ . - "
                 "(no '..', at most 100 characters)")
@@ -161,7 +171,7 @@ def _renamed(name):
 
 def _limit(key, value, reason):
     def spoil(copy):
-        old = {"time_limit": "  time_limit: 1.0\n", "memory": "  memory: 256\n"}[key]
+        old = {"time_limit": "  time_limit: 0.25\n", "memory": "  memory: 256\n"}[key]
         copy.replace("problem.yaml", old, f"  {key}: {value}\n")
         return f"problem.yaml:{line_of(copy.text('problem.yaml'), key + ':')}: {reason}"
     return spoil
@@ -214,24 +224,61 @@ def alias_bomb(copy):
     return f"problem.yaml:{line_of(copy.text('problem.yaml'), '&a1 ')}: an alias (*a0) is not taken: write the value out"
 
 
+# The refusals of group_points.yaml and submissions.yaml that name the file
+# as a whole point at its first entry, past the comments above it.
+
 def points_99(copy):
-    copy.replace("scoring.yaml", "small-m: {points: 10}", "small-m: {points: 9}")
-    return (f"scoring.yaml:{line_of(copy.text('scoring.yaml'), 'groups:')}: the groups' points [9, 15, 50, 25] "
+    copy.replace(POINTS, "secret/1-small-m: {max_score: 10}", "secret/1-small-m: {max_score: 9}")
+    return (f"{POINTS}:{line_of(copy.text(POINTS), 'secret/1-small-m')}: the groups' points [9, 15, 50, 25] "
             "sum to 99, not 100")
 
 
 def group_unscored(copy):
-    copy.replace("scoring.yaml", "  small-m: {points: 10}\n", "")
-    groups = reader.read(PROBLEM).groups
-    names = [g.name for g in groups]
-    return (f"scoring.yaml:{line_of(copy.text('scoring.yaml'), 'groups:')}: groups {names[1:]} are not "
-            f"generators.yaml's secret groups {names}, in order")
+    copy.replace(POINTS, "secret/1-small-m: {max_score: 10}\n", "")
+    return (f"{POINTS}:{line_of(copy.text(POINTS), 'secret/2-medium-m')}: the groups {GROUPS[1:]} are not "
+            f"generators.yaml's secret groups {GROUPS}, in order")
+
+
+def _points(old, new, reason):
+    def spoil(copy):
+        copy.replace(POINTS, old, new)
+        return f"{POINTS}:{line_of(copy.text(POINTS), new)}: {reason}"
+    return spoil
 
 
 def submission_unscored(copy):
     write(copy.path("submissions/wrong_answer/unscored.cpp"), "int main() {}\n")
-    return (f"scoring.yaml:{line_of(copy.text('scoring.yaml'), 'submissions:')}: submissions declares no score "
+    return (f"{SUBMISSIONS}:{line_of(copy.text(SUBMISSIONS), 'accepted/largest_first.cpp')}: states no verdicts "
             "for wrong_answer/unscored.cpp")
+
+
+def _verdicts(path, group, new, reason, line_at_group=True):
+    """A spoil that gives the submission `path` the entry `new` on `group`;
+    the refusal's line is the group's, or the submission's."""
+    def spoil(copy):
+        text = copy.text(SUBMISSIONS)
+        start = text.index(f"{path}:\n")
+        old = re.compile(rf"^  {re.escape(group)}: .*$", re.M).search(text, start).group(0)
+        write(copy.path(SUBMISSIONS), text[:start] + text[start:].replace(old, f"  {group}: {new}", 1))
+        line = line_of(copy.text(SUBMISSIONS), f"{path}:")
+        if line_at_group:
+            line += ["sample", *GROUPS].index(group) + 1
+        return f"{SUBMISSIONS}:{line}: {reason}"
+    return spoil
+
+
+def declared_missing(copy):
+    os.remove(copy.path("submissions/wrong_answer/hello.cpp"))
+    return (f"{SUBMISSIONS}:{line_of(copy.text(SUBMISSIONS), 'wrong_answer/hello.cpp:')}: wrong_answer/hello.cpp "
+            "is no file under submissions/")
+
+
+def groups_unordered(copy):
+    sample, first = "  sample: {permitted: [AC]}\n", "  secret/1-small-m: {permitted: [AC]}\n"
+    copy.replace(SUBMISSIONS, "accepted/solver.cpp:\n" + sample + first, "accepted/solver.cpp:\n" + first + sample)
+    keys = ["secret/1-small-m", "sample", *GROUPS[1:]]
+    return (f"{SUBMISSIONS}:{line_of(copy.text(SUBMISSIONS), 'accepted/solver.cpp:')}: accepted/solver.cpp states "
+            f"the groups {keys}, not {['sample', *GROUPS]}, in order")
 
 
 READER_ROWS = [
@@ -260,7 +307,25 @@ READER_ROWS = [
     ("an alias bomb in the credits", alias_bomb),
     ("points that sum to 99", points_99),
     ("a group without points", group_unscored),
-    ("a submission without a score", submission_unscored),
+    ("points below 0", _points("{max_score: 25}", "{max_score: -5}",
+                               "secret/4-n-from-26.max_score is the number -5, not a whole number of points")),
+    ("a group that needs a later one passed", _points(
+        "{max_score: 15}", "{max_score: 15, require_pass: [secret/3-n-up-to-25]}",
+        "secret/2-medium-m.require_pass names the text 'secret/3-n-up-to-25', not an earlier secret/GROUP")),
+    ("a submission without verdicts", submission_unscored),
+    ("verdicts for a submission that is not there", declared_missing),
+    ("a submission's groups out of order", groups_unordered),
+    ("a group's verdicts in neither form", _verdicts(
+        "wrong_answer/hello.cpp", "secret/2-medium-m", "{permitted: [WA]}",
+        "wrong_answer/hello.cpp: secret/2-medium-m is neither {permitted: [AC]} nor {permitted: [AC, V], "
+        "required: [V]} for V one of WA, TLE, RTE")),
+    ("an accepted submission failing a group", _verdicts(
+        "accepted/solver.cpp", "secret/3-n-up-to-25", "{permitted: [AC, WA], required: [WA]}",
+        "accepted/solver.cpp is in accepted/ and fails a group", line_at_group=False)),
+    ("a submission failing by another verdict than its folder's", _verdicts(
+        "wrong_answer/gives_up.cpp", "secret/4-n-from-26", "{permitted: [AC, TLE], required: [TLE]}",
+        "wrong_answer/gives_up.cpp must fail some group with WA and no group otherwise, as its folder "
+        "wrong_answer/ says", line_at_group=False)),
 ]
 
 
@@ -270,7 +335,7 @@ def looping_generator(copy):
     write(copy.path("generators/loop.cpp"), "int main() { for (volatile int i = 0;; i = i + 1) {} }\n")
     copy.replace("problem.yaml", "  memory: 256\n", "  memory: 256\n  validation_time: 1\n")
     copy.replace(GENERATORS, FIRST_TEST, FIRST_TEST + "          n03-loop: loop\n")
-    return (f"{GENERATORS}:{_name_line(copy, 'n03-loop')}: secret/small-m/n03-loop: the generator 'loop' ran past "
+    return (f"{GENERATORS}:{_name_line(copy, 'n03-loop')}: secret/1-small-m/n03-loop: the generator 'loop' ran past "
             "its CPU time limit")
 
 
@@ -278,7 +343,7 @@ def endless_generator(copy):
     write(copy.path("generators/flood.cpp"),
           "#include <cstdio>\nint main() { static char b[1 << 16]; for (;;) std::fwrite(b, 1, sizeof b, stdout); }\n")
     copy.replace(GENERATORS, FIRST_TEST, FIRST_TEST + "          n03-flood: flood\n")
-    return (f"{GENERATORS}:{_name_line(copy, 'n03-flood')}: secret/small-m/n03-flood: the generator 'flood' wrote "
+    return (f"{GENERATORS}:{_name_line(copy, 'n03-flood')}: secret/1-small-m/n03-flood: the generator 'flood' wrote "
             "more than its output limit")
 
 
@@ -292,7 +357,7 @@ def invalid_sample(copy):
 
 def refused_test(copy):
     copy.replace(GENERATORS, FIRST_TEST, FIRST_TEST + "          n00-refused:\n            in: \"0 5\\n\"\n")
-    return re.compile(re.escape(f"{GENERATORS}:{_name_line(copy, 'n00-refused')}: secret/small-m/n00-refused: "
+    return re.compile(re.escape(f"{GENERATORS}:{_name_line(copy, 'n00-refused')}: secret/1-small-m/n00-refused: "
                                 "the input validator refuses it: ") + ".+")
 
 
@@ -394,11 +459,13 @@ class WholeExports(unittest.TestCase):
         """A copy with few tests, a group's dependency and a binary invalid
         input, exported under another name over an earlier export: OUT_DIR
         holds the new export only, each zip its own task, problem.xml the
-        dependency, the validator's tests the binary input."""
+        dependency, the validator's tests the binary input; the Kattis
+        scoring package, which cannot state the dependency, left out with a
+        warning."""
         copy = Copy(PROBLEM, trimmed_generators())
         try:
-            copy.replace("scoring.yaml", "n-up-to-25: {points: 50}",
-                         "n-up-to-25: {points: 50, dependencies: [small-m]}")
+            copy.replace(POINTS, "secret/3-n-up-to-25: {max_score: 50}",
+                         "secret/3-n-up-to-25: {max_score: 50, require_pass: [secret/1-small-m]}")
             write(copy.path("generators/invalid_input/binary.in"), b"\xff\x00\x01\n")
             copy.replace(GENERATORS, "      empty:\n", "      binary:\n        copy: invalid_input/binary\n      empty:\n")
             # With few tests most wrong submissions pass them all, which the
@@ -406,12 +473,18 @@ class WholeExports(unittest.TestCase):
             for name in os.listdir(copy.path("submissions/wrong_answer")):
                 if name != "hello.cpp":
                     os.remove(copy.path(f"submissions/wrong_answer/{name}"))
-                    copy.replace("scoring.yaml", f"  wrong_answer/{name}:", "  #")
+                    text = copy.text(SUBMISSIONS)
+                    entry = re.compile(rf"^wrong_answer/{re.escape(name)}:\n(?:  .*\n)+", re.M)
+                    self.assertRegex(text, entry)
+                    write(copy.path(SUBMISSIONS), entry.sub("", text, count=1))
             write(os.path.join(copy.out, "korvale-cms.zip"), b"earlier")
             write(os.path.join(copy.out, "cms", "korvale", "task.yaml"), "name: korvale\n")
             done = copy.export("--name", "other")
             self.assertEqual(done.returncode, 0, done.stderr)
-            self.assertEqual(done.stderr, "")
+            line = line_of(copy.text(POINTS), "require_pass: [")
+            self.assertEqual(done.stderr, f"jury/export: warning: {POINTS}:{line}: secret/3-n-up-to-25 requires other "
+                                          "groups passed, which a Kattis scoring package cannot state: no Kattis "
+                                          "scoring package is made\n")
             self.assertEqual(sorted(os.listdir(copy.out)), [".jury-export", "cms", "kattis", "other-cms.zip",
                                                             "other-kattis.zip", "other-polygon.zip", "polygon"])
             for system in ("kattis", "cms", "polygon"):
@@ -421,8 +494,8 @@ class WholeExports(unittest.TestCase):
             polygon = os.path.join(copy.out, "polygon", "other")
             groups = ET.parse(os.path.join(polygon, "problem.xml")).getroot().find("judging/testset/groups")
             dependencies = {g.get("name"): [d.get("group") for d in g.iter("dependency")] for g in groups}
-            self.assertEqual(dependencies, {"samples": [], "small-m": [], "medium-m": [],
-                                            "n-up-to-25": ["small-m"], "n-from-26": []})
+            self.assertEqual(dependencies, {"samples": [], "1-small-m": [], "2-medium-m": [],
+                                            "3-n-up-to-25": ["1-small-m"], "4-n-from-26": []})
             validator_tests = os.path.join(polygon, "files", "tests", "validator-tests")
             self.assertIn(b"\xff\x00\x01\n", [read(os.path.join(validator_tests, f), "rb")
                                               for f in os.listdir(validator_tests)])
@@ -464,12 +537,11 @@ class Reading(unittest.TestCase):
         copy = Copy(PROBLEM)
         try:
             copy.replace("problem.yaml", "  memory: 256\n", "  memory: 256\n  colour: blue\n")
-            copy.replace("scoring.yaml", "small-m: {points: 10}", "small-m: {points: 10, weight: 2}")
+            copy.replace(POINTS, "secret/1-small-m: {max_score: 10}", "secret/1-small-m: {max_score: 10, weight: 2}")
             problem = reader.read(copy.problem)
             self.assertEqual(problem.warnings, (
                 f"problem.yaml:{line_of(copy.text('problem.yaml'), 'colour')}: unknown key 'colour' in limits",
-                f"scoring.yaml:{line_of(copy.text('scoring.yaml'), 'weight')}: unknown key 'weight' in "
-                "groups.small-m"))
+                f"{POINTS}:{line_of(copy.text(POINTS), 'weight')}: unknown key 'weight' in secret/1-small-m"))
         finally:
             copy.remove()
 
@@ -477,8 +549,8 @@ class Reading(unittest.TestCase):
         """The tree's problem as the packages' tables state it."""
         problem = reader.read(PROBLEM)
         self.assertEqual([(g.name, g.points) for g in problem.groups],
-                         [("small-m", 10), ("medium-m", 15), ("n-up-to-25", 50), ("n-from-26", 25)])
-        self.assertEqual((problem.limits.time_seconds, problem.limits.memory_mib), (1.0, 256))
+                         [("1-small-m", 10), ("2-medium-m", 15), ("3-n-up-to-25", 50), ("4-n-from-26", 25)])
+        self.assertEqual((problem.limits.time_seconds, problem.limits.memory_mib), (0.25, 256))
         self.assertEqual(problem.warnings, ())
         self.assertEqual(problem.solution, "submissions/accepted/solver.cpp")
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The problem directory's tests as the jury's reader (korvale_jury.reader)
-reads them from generators.yaml and scoring.yaml.
+reads them from generators.yaml and group_points.yaml.
 
   problem_data_test.py PROBLEM_DIR GEN SOLVER VALIDATOR OUTPUT_VALIDATOR
 
@@ -72,10 +72,10 @@ def most_pairs(n):
 
 # The groups and the tests each holds: its range of N and M.
 GROUPS = {
-    "small-m": lambda n, m: m <= 1000,
-    "medium-m": lambda n, m: 1000 < m <= 1000000,
-    "n-up-to-25": lambda n, m: n <= 25 and m > 1000000,
-    "n-from-26": lambda n, m: n >= 26 and m > 1000000,
+    "1-small-m": lambda n, m: m <= 1000,
+    "2-medium-m": lambda n, m: 1000 < m <= 1000000,
+    "3-n-up-to-25": lambda n, m: n <= 25 and m > 1000000,
+    "4-n-from-26": lambda n, m: n >= 26 and m > 1000000,
 }
 
 # The bands of N a purpose's tests are spread over.

@@ -8,7 +8,9 @@ With no system named it makes all three:
                          (pass-fail), and OUT_DIR/NAME-kattis.zip, its files
                          at the archive's top; beside it
                          OUT_DIR/kattis-scoring/NAME, the same scored by the
-                         groups' points, and OUT_DIR/NAME-kattis-scoring.zip;
+                         groups' points, and OUT_DIR/NAME-kattis-scoring.zip
+                         (left out, with a warning, where a group needs
+                         others passed, which its grader cannot state);
   OUT_DIR/cms/NAME       the CMS task (italy_yaml: GroupMin over the groups of
                          group_points.yaml, standard streams), OUT_DIR/NAME-cms.zip,
                          its files under NAME/;
@@ -88,8 +90,9 @@ def out_folder(given):
     return out
 
 
-def build(problem, systems, new, work):
-    """Every package named and its archive into the folder `new`."""
+def build(problem, systems, new, work, scoring):
+    """Every package named and its archive into the folder `new`; the Kattis
+    scoring package beside the pass-fail one where `scoring` says."""
     sandbox.prepare(work)
     programs = make.Programs(problem, Compiler(os.path.join(work, "bin")))
     made = make.make(problem, programs, work)
@@ -105,7 +108,7 @@ def build(problem, systems, new, work):
         archive.archive(package, os.path.join(new, f"{problem.short_name}-{system}.zip"),
                         prefix=problem.short_name + "/" if system == "cms" else "")
         written.append((title, system))
-        if system == "kattis":
+        if system == "kattis" and scoring:
             # The scoring package, beside the pass-fail one it is made from.
             scoring = os.path.join(new, "kattis-scoring", problem.short_name)
             kattis_scoring.write_package(problem, package, scoring)
@@ -128,6 +131,11 @@ def export(parsed):
     problem = reader.read(parsed.problem_dir, parsed.name)
     for warning in problem.warnings:
         print(f"{TOOL}: warning: {warning}", file=sys.stderr)
+    # A scoring package that scored otherwise than the problem would be
+    # worse than none; the other packages state the groups' needs.
+    unstated = kattis_scoring.unstated(problem) if "kattis" in parsed.systems else None
+    if unstated is not None:
+        print(f"{TOOL}: warning: {unstated}: no Kattis scoring package is made", file=sys.stderr)
     out = out_folder(parsed.out_dir)
     parent = os.path.dirname(out)
     try:
@@ -140,7 +148,7 @@ def export(parsed):
         os.mkdir(new)
         os.mkdir(work)
         try:
-            made, written = build(problem, parsed.systems, new, work)
+            made, written = build(problem, parsed.systems, new, work, scoring=unstated is None)
         except OSError as error:
             raise Refused(f"the export cannot be written: {error.strerror}", parsed.out_dir) from None
         # No signal may leave OUT_DIR between the two exports.

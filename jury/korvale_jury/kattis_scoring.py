@@ -44,13 +44,25 @@ def folder(submission):
     return next(v for v in WORST_FIRST if v in failures).value
 
 
+def unstated(problem):
+    """Why the scoring package cannot score as the problem does, as a
+    refusal's "FILE:LINE: reason", or None: the default grader sums the
+    groups' minima and cannot make a group's points wait for other groups
+    (require_pass)."""
+    group = next((g for g in problem.groups if g.dependencies), None)
+    if group is None:
+        return None
+    return (f"{group.where}: secret/{group.name} requires other groups passed, which a Kattis scoring package "
+            "cannot state")
+
+
 def write_package(problem, pass_fail, package):
     """The scoring package in the folder `package`, made from the pass-fail
-    package in the folder `pass_fail`."""
-    for group in problem.groups:
-        if group.dependencies:
-            raise Refused(f"secret/{group.name} requires other groups passed, which a Kattis scoring package "
-                          "cannot state", group.where)
+    package in the folder `pass_fail`, for a problem `unstated` finds no
+    fault with."""
+    reason = unstated(problem)
+    if reason is not None:
+        raise Refused(reason)
     shutil.copytree(pass_fail, package)
     # The pass-fail package's own problem.yaml, which kattis.py wrote.
     with open(os.path.join(package, "problem.yaml"), encoding="utf-8") as file:

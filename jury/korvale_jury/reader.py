@@ -500,7 +500,8 @@ def _group_points(root, warnings, groups):
     declared = file.mapping(file.data, "the file", 1, empty_ok=False)
     names = [f"secret/{name}" for name, _, _ in groups]
     if list(declared) != names:
-        file.refuse(f"the groups {list(declared)} are not generators.yaml's secret groups {names}, in order", 1)
+        file.refuse(f"the groups {list(declared)} are not generators.yaml's secret groups {names}, in order",
+                    declared.line)
     made = []
     for name, tests, _ in groups:
         key = f"secret/{name}"
@@ -521,7 +522,7 @@ def _group_points(root, warnings, groups):
         made.append(Group(name, points, tuple(g.split("/", 1)[1] for g in needed), tests, file.where(line)))
     total = sum(g.points for g in made)
     if total != 100:
-        file.refuse(f"the groups' points {[g.points for g in made]} sum to {total}, not 100", 1)
+        file.refuse(f"the groups' points {[g.points for g in made]} sum to {total}, not 100", declared.line)
     return tuple(made)
 
 
@@ -565,7 +566,7 @@ def _submissions(root, warnings, groups):
                 raise Refused(f"the name is not letters, digits, _ . - of at most {MAX_NAME} characters",
                               f"submissions/{path}")
             if path not in declared:
-                file.refuse(f"states no verdicts for {path}", 1)
+                file.refuse(f"states no verdicts for {path}", declared.line)
             line = declared.line_of(path)
             entries = file.mapping(declared[path], path, line, empty_ok=False)
             if list(entries) != keys:
