@@ -1,6 +1,8 @@
 """The pure parts of jury/check and jury/rejections, by table, without a
-process: how CMS groups a task's tests, each system's score of a judging,
-the margins' reading of a run stopped at a cap, and the greedy cover.
+process: how CMS groups a task's tests, each system's score of a judging
+(the Kattis scoring package's by its testdata.yaml files), each group's
+verdict held to submissions.yaml's, the margins' reading of a run stopped
+at a cap, and the greedy cover.
     python3 tests/jury_check_units_test.py"""
 
 import os
@@ -9,7 +11,9 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "jury"))
 
-from korvale_jury import check, cms, package, rejections, runs  # noqa: E402
+import tempfile  # noqa: E402
+
+from korvale_jury import check, cms, kattis_scoring, model, package, rejections, runs  # noqa: E402
 from korvale_jury.errors import Refused  # noqa: E402
 from korvale_jury.verdict import Verdict  # noqa: E402
 
@@ -88,6 +92,116 @@ class Scores(unittest.TestCase):
         for got, declared, same in ((100, 100, True), (100, 99.5, False), (100, 99.99, False), (0, 1e-9, True)):
             with self.subTest(got=got, declared=declared):
                 self.assertEqual(check.same_score(got, declared), same)
+
+
+# The testdata.yaml files jury/export writes, in the default grader's terms.
+EXPORTED = {
+    "": kattis_scoring.Settings("continue", 0, 100, flags=frozenset({"ignore_sample"})),
+    "sample": kattis_scoring.Settings("continue", 0, 0, 0, 0, frozenset({"min"})),
+    "secret": kattis_scoring.Settings("continue", 0, 100, flags=frozenset({"accept_if_any_accepted"})),
+    "secret/a": kattis_scoring.Settings("break", 0, 30, 30, 0, frozenset({"min"})),
+    "secret/b": kattis_scoring.Settings("break", 0, 70, 70, 0, frozenset({"min"})),
+}
+PATHS = {"sample/1", "secret/a/1", "secret/a/2", "secret/b/1", "secret/b/2"}
+
+
+class KattisScoring(unittest.TestCase):
+    def test_each_group_scores_its_points_when_every_test_passes(self):
+        ac, wa, tle = Verdict.AC, Verdict.WA, Verdict.TLE
+        cases = [
+            (dict.fromkeys(PATHS, ac), (ac, 100)),
+            # The samples score nothing and their verdict is ignored.
+            ({**dict.fromkeys(PATHS, ac), "sample/1": wa}, (ac, 100)),
+            # A group stops at its first reject; a test it never reached
+            # counts for nothing.
+            ({"sample/1": ac, "secret/a/1": wa, "secret/b/1": ac, "secret/b/2": ac}, (ac, 70)),
+            ({"sample/1": ac, "secret/a/1": ac, "secret/a/2": ac, "secret/b/1": ac, "secret/b/2": tle}, (ac, 30)),
+            # No group accepted: the first group's verdict.
+            ({"sample/1": ac, "secret/a/1": ac, "secret/a/2": tle, "secret/b/1": wa}, (tle, 0)),
+        ]
+        for verdicts, want in cases:
+            with self.subTest(verdicts=verdicts):
+                self.assertEqual(kattis_scoring.grade(EXPORTED, PATHS, verdicts), want)
+
+    def test_the_flags_and_on_reject_decide(self):
+        ac, wa, rte = Verdict.AC, Verdict.WA, Verdict.RTE
+        verdicts = {"secret/a/1": wa, "secret/a/2": rte, "secret/b/1": ac, "secret/b/2": ac}
+        paths = set(verdicts)
+        top = kattis_scoring.Settings("continue")
+        cases = [
+            # The defaults: break, first_error, sum, accept_score 1.
+            ({}, (wa, 0)),
+            ({"": top}, (wa, 2)),
+            ({"": top, "secret": kattis_scoring.Settings("continue", flags=frozenset({"worst_error"}))}, (rte, 2)),
+            # A folder with no testdata.yaml takes its nearest ancestor's.
+            ({"": top, "secret": kattis_scoring.Settings("continue", flags=frozenset({"max"}))}, (wa, 1)),
+            ({"": top, "secret/a": kattis_scoring.Settings("continue", accept_score=5, reject_score=1,
+                                                           flags=frozenset({"avg"}))}, (wa, 3)),
+            # A score outside its group's range is the grader's judge error.
+            ({"": kattis_scoring.Settings("continue", 0, 1)}, (Verdict.JE, 2)),
+            # always_accept accepts its own group only.
+            ({"": top, "secret/b": kattis_scoring.Settings("continue", flags=frozenset({"always_accept"}))}, (wa, 2)),
+        ]
+        for testdata, want in cases:
+            with self.subTest(testdata=testdata):
+                self.assertEqual(kattis_scoring.grade(testdata, paths, verdicts), want)
+        # A test never judged is no pass.
+        self.assertEqual(kattis_scoring.grade({}, {"secret/a/1"}, {}), (Verdict.JE, 0))
+
+    def test_testdata_yaml_is_read_strictly(self):
+        cases = [
+            ("on_reject: continue\nrange: 0 25\naccept_score: 25\ngrader_flags: min\n",
+             kattis_scoring.Settings("continue", 0, 25, 25, 0, frozenset({"min"}))),
+            ("", kattis_scoring.Settings()),
+            ("range: 0\n", None), ("range: 5 0\n", None), ("on_reject: stop\n", None),
+            ("grader_flags: min median\n", None), ("grading: custom\n", None), ("accept_score: x\n", None),
+            ("points: 3\n", None),
+        ]
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "testdata.yaml")
+            for text, want in cases:
+                with self.subTest(text=text):
+                    with open(path, "w", encoding="utf-8") as file:
+                        file.write(text)
+                    if want is None:
+                        with self.assertRaises(Refused):
+                            kattis_scoring.read_settings(path)
+                    else:
+                        self.assertEqual(kattis_scoring.read_settings(path), want)
+
+    def test_a_folder_takes_the_scores_its_name_says(self):
+        ac, wa = Verdict.AC, Verdict.WA
+        cases = [("accepted", ac, 100, True), ("accepted", ac, 99.5, False), ("partially_accepted", ac, 50, True),
+                 ("partially_accepted", ac, 0, False), ("partially_accepted", ac, 100, False),
+                 ("wrong_answer", wa, 0, True), ("wrong_answer", Verdict.TLE, 0, False), ("wrong_answer", ac, 50, False)]
+        for folder, verdict, score, fits in cases:
+            with self.subTest(folder=folder, verdict=verdict, score=score):
+                self.assertEqual(check.fits_folder(folder, verdict, score, 100), fits)
+
+
+class GroupVerdicts(unittest.TestCase):
+    def test_each_group_is_held_to_its_declared_verdict(self):
+        ac, wa, tle = Verdict.AC, Verdict.WA, Verdict.TLE
+        submission = model.Submission("wrong_answer/x.cpp", wa, 75, 75, "submissions/submissions.yaml:7",
+                                      (("sample", ac), ("secret/a", wa), ("secret/b", ac), ("secret/c", wa)))
+        rows = [("sample", "sample/1", ac, 1, 0, False), ("a", "secret/a/1", ac, 1, 0, False),
+                ("a", "secret/a/2", tle, 0, 0, False), ("b", "secret/b/1", wa, 0, 0, False),
+                ("c", "secret/c/1", ac, 1, 0, False)]
+        lines = []
+        mark = check.check_group_verdicts(submission, judging(rows), lines.append)
+        self.assertEqual(lines, [
+            "wrong_answer/x.cpp fails secret/a with TLE on secret/a/2, where submissions/submissions.yaml:7 "
+            "permits only AC and WA",
+            "wrong_answer/x.cpp fails secret/b with WA on secret/b/1, where submissions/submissions.yaml:7 "
+            "permits only AC",
+            "wrong_answer/x.cpp passes secret/c, where submissions/submissions.yaml:7 requires WA"])
+        self.assertIn("secret/a secret/b secret/c", mark)
+        right = [r for r in rows if r[0] == "sample"] + [("a", "secret/a/1", wa, 0, 0, False),
+                                                         ("b", "secret/b/1", ac, 1, 0, False),
+                                                         ("c", "secret/c/1", wa, 0, 0, False)]
+        lines = []
+        self.assertIsNone(check.check_group_verdicts(submission, judging(right), lines.append))
+        self.assertEqual(lines, [])
 
 
 class Margins(unittest.TestCase):

@@ -319,7 +319,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, SandboxRun, testing::Values(Way::kIsolated, Way::
 
 struct RunnerCase {
   const char* name;       // the submission: a link to the hostile program named so, or "accepted"
-  const char* system;     // kattis, cms or polygon
+  const char* system;     // kattis, kattis-scoring, cms or polygon
   const char* verdict;
   const char* capped;
 };
@@ -349,7 +349,7 @@ TEST_P(RunnerRun, JudgesAHostileSubmissionAsAJudgeDoes) {
     ASSERT_EQ(symlink(SANDBOX_HOSTILE_PATH, program.c_str()), 0);
   }
   const std::string system = c.system;
-  const char* judge = system == "kattis" ? SANDBOX_KATTIS_JUDGE_PATH
+  const char* judge = system.rfind("kattis", 0) == 0 ? SANDBOX_KATTIS_JUDGE_PATH
                       : system == "cms"  ? POLYGON_CHECK_CMS_PATH
                                          : POLYGON_CHECK_PATH;
   const std::string tests = dir.At("tests");
@@ -390,6 +390,8 @@ INSTANTIATE_TEST_SUITE_P(Submissions, RunnerRun,
                          testing::Values(RunnerCase{"accepted", "kattis", "AC", "0"},
                                          RunnerCase{"accepted", "cms", "AC", "0"},
                                          RunnerCase{"accepted", "polygon", "AC", "0"},
+                                         RunnerCase{"accepted", "kattis-scoring", "AC", "0"},
+                                         RunnerCase{"parent_args", "kattis-scoring", "WA", "0"},
                                          RunnerCase{"loop", "kattis", "TLE", "1"},
                                          RunnerCase{"loop", "cms", "TLE", "1"},
                                          RunnerCase{"sleep", "kattis", "TLE", "1"},

@@ -1,18 +1,24 @@
 """The whole jury check of a problem directory and its exported packages,
 offline, with the project's own code only (jury/check is its command):
 
-  - each system's tests read from its own package (kattis, cms, polygon
-    read them back), the same tests in the same groups on all three, the
+  - each system's tests read from its own package (kattis, kattis_scoring,
+    cms, polygon read them back), the same tests in the same groups on all
+    four, the
     problem's own tests (a package exported from another problem, or from
     an older form of this one, is refused), the CMS task's public tests the
-    samples, every group's points and every limit the problem's;
+    samples, every group's points (group_points.yaml's) and every limit the
+    problem's;
   - the package's input validator on every test, which it must take, and on
     the invalid inputs, which it must refuse, with its own reason;
-  - the three judges on every invalid output, which each must refuse;
+  - the judges (the two Kattis packages' output validators, the CMS
+    checker, check.cpp) on every invalid output, which each must refuse;
   - every submission run by jury_runner as each system runs it, its verdict
-    on Kattis and Polygon (and the Polygon tag's), its score on CMS, on
-    Polygon and through CMS's Polygon loader beside the declared one, the
-    judges agreeing on every test all three judged;
+    on Kattis and Polygon (and the Polygon tag's), its score on CMS, on the
+    Kattis scoring package (by its testdata.yaml, as Kattis' default grader
+    scores it, and in the folder its declared score puts it in), on Polygon
+    and through CMS's Polygon loader beside the declared one, its verdict on
+    each group the one submissions.yaml states, the judges agreeing on every
+    test all judged;
   - the time margins: verifyproblem's rule, with its defaults, sets the
     limit to 5 times the slowest accepted run (time_multiplier) and runs
     every submission with twice the limit (time_safety_margin). So every
@@ -32,7 +38,7 @@ import shutil
 import subprocess
 import sys
 
-from . import cms, kattis, polygon, reader, runs
+from . import cms, kattis, kattis_scoring, polygon, reader, runs
 from .errors import Refused
 from .verdict import Verdict
 
@@ -137,22 +143,27 @@ def digest(test):
 @dataclasses.dataclass
 class Packages:
     kattis: object
+    scoring: object       # the Kattis scoring package
     cms: object
     polygon: object
     keys: dict            # system -> {test name: key}
-    group_map: set        # (Kattis group, CMS group, Polygon group) of the tests all three hold
+    group_map: set        # (Kattis group, CMS group, Polygon group, Kattis scoring group) of the tests all hold
 
     def of(self, system):
-        return getattr(self, system)
+        return self.scoring if system == SCORING else getattr(self, system)
 
 
-SYSTEMS = ("kattis", "cms", "polygon")
-SYSTEM_NAMES = {"kattis": "Kattis", "cms": "CMS", "polygon": "Polygon"}
+# Each system as the runner and the export's folders name it.
+SCORING = "kattis-scoring"
+SYSTEMS = ("kattis", SCORING, "cms", "polygon")
+SYSTEM_NAMES = {"kattis": "Kattis", SCORING: "Kattis scoring", "cms": "CMS", "polygon": "Polygon"}
+READERS = {"kattis": kattis, SCORING: kattis_scoring, "cms": cms, "polygon": polygon}
 
 
 def read_packages(session, packages, name, fail):
     found = {}
-    for system, module, folder in (("kattis", kattis, "kattis"), ("cms", cms, "cms"), ("polygon", polygon, "polygon")):
+    for system in SYSTEMS:
+        module, folder = READERS[system], system
         path = os.path.join(packages, folder, name)
         if not os.path.isdir(path):
             raise CannotCheck(f"{packages} holds no {SYSTEM_NAMES[system]} export of {name}: it has no {folder}/{name}/")
@@ -164,7 +175,7 @@ def read_packages(session, packages, name, fail):
         keys[system] = {t.name: digest(t) for t in package.tests}
         if None in keys[system].values():
             fail(f"the {SYSTEM_NAMES[system]} package lacks some of the test files it lists")
-    return Packages(found["kattis"], found["cms"], found["polygon"], keys, set())
+    return Packages(found["kattis"], found[SCORING], found["cms"], found["polygon"], keys, set())
 
 
 def by_key(package, keys):
@@ -200,7 +211,7 @@ def compare_tests(problem, packages, fresh, fail):
                 if extra[0]:
                     what.append(f"has {extra[0]} tests the problem has not, such as its {extra[1]}")
                 differ.append(f"the {SYSTEM_NAMES[system]} package {' and '.join(what)}")
-        if len(differ) == 3:
+        if len(differ) == len(SYSTEMS):
             raise CannotCheck(f"{os.path.dirname(os.path.dirname(packages.kattis.path))} is no export of "
                               f"{problem.path} as it stands: {differ[0]}")
         for line in differ:
@@ -208,24 +219,29 @@ def compare_tests(problem, packages, fresh, fail):
     declared = ["sample"] + [g.name for g in problem.groups]
     held_groups = sorted({t.group for t in packages.kattis.tests})
     if held_groups != sorted(declared):
-        fail(f"the Kattis package's groups ({' '.join(held_groups)}) are not scoring.yaml's ({' '.join(sorted(declared))})")
-    for system in ("cms", "polygon"):
+        fail(f"the Kattis package's groups ({' '.join(held_groups)}) are not the problem's, sample and "
+             f"group_points.yaml's ({' '.join(sorted(declared))})")
+    for system in (SCORING, "cms", "polygon"):
         package = packages.of(system)
         held = by_key(package, packages.keys[system])
         if len(package.tests) != count:
-            fail(f"the {system.upper()} package has {len(package.tests)} tests where the Kattis package has {count}")
+            fail(f"the {SYSTEM_NAMES[system]} package has {len(package.tests)} tests where the Kattis package has "
+                 f"{count}")
         missing = [t.name for k, t in kattis_tests.items() if k not in held]
         extra = [t.name for k, t in held.items() if k not in kattis_tests]
         if missing:
-            fail(f"the {system.upper()} package lacks {len(missing)} of the Kattis package's tests, such as {missing[0]}")
+            fail(f"the {SYSTEM_NAMES[system]} package lacks {len(missing)} of the Kattis package's tests, "
+                 f"such as {missing[0]}")
         if extra:
-            fail(f"the {system.upper()} package has {len(extra)} tests the Kattis package has not, such as its {extra[0]}")
+            fail(f"the {SYSTEM_NAMES[system]} package has {len(extra)} tests the Kattis package has not, "
+                 f"such as its {extra[0]}")
     cms_tests = by_key(packages.cms, packages.keys["cms"])
     polygon_tests = by_key(packages.polygon, packages.keys["polygon"])
-    packages.group_map = {(t.group, cms_tests[k].group, polygon_tests[k].group)
-                          for k, t in kattis_tests.items() if k in cms_tests and k in polygon_tests}
-    # Each Kattis group is one CMS group and one Polygon group, and back.
-    for column, system in ((1, "CMS"), (2, "Polygon")):
+    scoring_tests = by_key(packages.scoring, packages.keys[SCORING])
+    packages.group_map = {(t.group, cms_tests[k].group, polygon_tests[k].group, scoring_tests[k].group)
+                          for k, t in kattis_tests.items() if k in cms_tests and k in polygon_tests and k in scoring_tests}
+    # Each Kattis group is one group of each other package, and back.
+    for column, system in ((1, "CMS"), (2, "Polygon"), (3, "Kattis scoring")):
         if column == 1 and packages.cms.score_type not in cms.GROUP_SCORE_TYPES:
             continue
         pairs = {(row[0], row[column]) for row in packages.group_map}
@@ -238,17 +254,24 @@ def compare_tests(problem, packages, fresh, fail):
     points = {"sample": 0, **{g.name: g.points for g in problem.groups}}
     cms_points = {g.name: g.points for g in packages.cms.groups}
     polygon_points = {g.name: g.points for g in packages.polygon.groups}
+    scoring_points = {g.name: g.points for g in packages.scoring.groups}
     for group in sorted(declared):
         want = points[group]
+        # What the check holds the group's points to, as messages name it.
+        wanted = f"{want}" if group == "sample" else f"group_points.yaml's {want}"
         row = next((r for r in sorted(packages.group_map) if r[0] == group), None)
         if row is None:
             continue
         got = cms_points.get(row[1])
         if got is None or abs(got - want) > SCORE_CLOSENESS:
-            fail(f"the CMS task gives the group {group} {'no' if got is None else f'{got:g}'} points, not {want}")
+            fail(f"the CMS task gives the group {group} {'no' if got is None else f'{got:g}'} points, not {wanted}")
         got = polygon_points.get(row[2])
         if got != want:
-            fail(f"problem.xml gives the group {group} {'no' if got is None else f'{got:g}'} points, not {want}")
+            fail(f"problem.xml gives the group {group} {'no' if got is None else f'{got:g}'} points, not {wanted}")
+        got = scoring_points.get(row[3])
+        if got is None or abs(got - want) > SCORE_CLOSENESS:
+            fail(f"the Kattis scoring package's testdata.yaml give the group {group} "
+                 f"{'no' if got is None else f'{got:g}'} points, not {wanted}")
     compare_loader(packages.polygon, fail)
     compare_limits(problem, packages, fail)
 
@@ -279,12 +302,14 @@ def compare_loader(package, fail):
 def compare_limits(problem, packages, fail):
     limit, memory = problem.limits.time_seconds, problem.limits.memory_mib
     for system, where, unit in (("kattis", "domjudge-problem.ini's time limit", 1),
+                                (SCORING, "the Kattis scoring package's domjudge-problem.ini's time limit", 1),
                                 ("cms", "the CMS task's time limit", 1), ("polygon", "problem.xml's time limit", 1000)):
         got = packages.of(system).time_limit
         if got is None or abs(got - limit) > 1e-9:
             shown = "none" if got is None else f"{got * unit:g}"
             fail(f"{where} is {shown}{' ms' if unit == 1000 else ''}, not problem.yaml's {limit:g} s")
-    for system, where in (("kattis", "the Kattis package's memory limit"), ("cms", "the CMS task's memory limit"),
+    for system, where in (("kattis", "the Kattis package's memory limit"),
+                          (SCORING, "the Kattis scoring package's memory limit"), ("cms", "the CMS task's memory limit"),
                           ("polygon", "problem.xml's memory limit")):
         got = packages.of(system).memory_mib
         if got != memory:
@@ -341,31 +366,41 @@ def check_input_validators(session, problem, packages, fail):
 @dataclasses.dataclass(frozen=True)
 class Judges:
     kattis: str     # the output validator's program
+    scoring: str    # the Kattis scoring package's own
     cms: str        # the CMS checker
     polygon: str    # check.cpp, compiled
 
     def of(self, system):
-        return getattr(self, system)
+        return self.scoring if system == SCORING else getattr(self, system)
 
 
-def build_judges(session, packages):
-    """Each system's judge, as the system makes it: the output validator by
-    its folder's build script where it has one, else its sources compiled
-    together; the CMS task's checker as it is; check.cpp compiled."""
-    folder = session.path("output_validator")
-    shutil.copytree(packages.kattis.judge, folder)
+def build_output_validator(session, package, folder):
+    """A Kattis package's output validator as Kattis makes it, in the work
+    folder `folder`: by its folder's build script where it has one, else
+    its sources compiled together."""
+    whose = f"the {SYSTEM_NAMES[package.system]} package's output validator"
+    folder = session.path(folder)
+    shutil.copytree(package.judge, folder)
     if os.path.isfile(os.path.join(folder, "build")):
         done = session.run(["./build"], cwd=folder)
         if done.returncode != 0:
-            raise CannotCheck(f"the output validator's build script fails: {reason(done.stdout + done.stderr)}")
-        output_validator = os.path.join(folder, "run")
-        if not os.access(output_validator, os.X_OK):
-            raise CannotCheck("the output validator's build leaves no executable run")
-    else:
-        output_validator = session.path("output_validator_program")
-        failed = runs.compile_cxx(session, [folder], output_validator)
-        if failed is not None:
-            raise CannotCheck(f"the output validator does not compile: {failed}")
+            raise CannotCheck(f"{whose}'s build script fails: {reason(done.stdout + done.stderr)}")
+        program = os.path.join(folder, "run")
+        if not os.access(program, os.X_OK):
+            raise CannotCheck(f"{whose}'s build leaves no executable run")
+        return program
+    program = folder + "_program"
+    failed = runs.compile_cxx(session, [folder], program)
+    if failed is not None:
+        raise CannotCheck(f"{whose} does not compile: {failed}")
+    return program
+
+
+def build_judges(session, packages):
+    """Each system's judge, as the system makes it: each Kattis package's
+    output validator; the CMS task's checker as it is; check.cpp compiled."""
+    output_validator = build_output_validator(session, packages.kattis, "output_validator")
+    scoring = build_output_validator(session, packages.scoring, "scoring_output_validator")
     checker = packages.cms.judge
     if not os.access(checker, os.X_OK):
         raise CannotCheck("the CMS task has no checker (check/checker)")
@@ -375,11 +410,11 @@ def build_judges(session, packages):
     failed = runs.compile_cxx(session, [packages.polygon.judge], check)
     if failed is not None:
         raise CannotCheck(f"the Polygon package's check.cpp does not compile: {failed}")
-    return Judges(output_validator, checker, check)
+    return Judges(output_validator, scoring, checker, check)
 
 
 def check_judges(session, problem, judges, fail):
-    """Every invalid output refused by all three judges."""
+    """Every invalid output refused by every judge."""
     for item in problem.invalid_outputs:
         base = session.path("invalid_output", item.name)
         for part, data in ((".in", item.input), (".ans", item.answer), (".out", item.output)):
@@ -387,10 +422,12 @@ def check_judges(session, problem, judges, fail):
         shown = f"invalid_output/{item.name}"
         feedback = session.path("feedback")
         os.makedirs(feedback, exist_ok=True)
-        with open(base + ".out", "rb") as output:
-            status = session.run([judges.kattis, base + ".in", base + ".ans", feedback], stdin=output).returncode
-        if status != KATTIS_INVALID:
-            fail(f"the output validator takes the {shown} (exit status {status}, not {KATTIS_INVALID})")
+        for system, judge in (("kattis", judges.kattis), (SCORING, judges.scoring)):
+            with open(base + ".out", "rb") as output:
+                status = session.run([judge, base + ".in", base + ".ans", feedback], stdin=output).returncode
+            if status != KATTIS_INVALID:
+                whose = "the" if system == "kattis" else "the Kattis scoring package's"
+                fail(f"{whose} output validator takes the {shown} (exit status {status}, not {KATTIS_INVALID})")
         done = session.run([judges.cms, base + ".in", base + ".ans", base + ".out"])
         lines = done.stdout.decode("utf-8", "replace").splitlines()
         score = lines[0].strip() if done.returncode == 0 and lines else "failed" if done.returncode else "nothing"
@@ -401,8 +438,8 @@ def check_judges(session, problem, judges, fail):
             fail(f"check.cpp takes the {shown} (exit status {status}, not 1 or 2)")
     if not problem.invalid_outputs:
         fail("the problem declares no invalid outputs for the judges to refuse")
-    print(f"judges: the output validator, the CMS checker and check.cpp, on {len(problem.invalid_outputs)} "
-          "invalid outputs", flush=True)
+    print(f"judges: the output validators of both Kattis packages, the CMS checker and check.cpp, on "
+          f"{len(problem.invalid_outputs)} invalid outputs", flush=True)
 
 
 # ---- Running the submissions ------------------------------------------------
@@ -433,8 +470,13 @@ def run_system(session, runner, problem, packages, judges, program, number, syst
     limit, memory = problem.limits.time_seconds, problem.limits.memory_mib
     package = packages.of(system)
     tests = package.tests
-    # The runner skips the rest of a group once a test of it fails.
+    # The runner skips the rest of a group once a test of it fails: on the
+    # Kattis scoring package, a group whose testdata.yaml says on_reject
+    # continue runs every test, each a group of its own to the runner.
     groups = [t.group for t in tests]
+    if system == SCORING:
+        groups = [g if kattis_scoring.settings_of(package.testdata, t.name.rpartition("/")[0]).on_reject == "break"
+                  else t.name for g, t in zip(groups, tests)]
     index = {g: i for i, g in enumerate(dict.fromkeys(groups))}
     got = runner.judge(system, package.files, tests, [index[g] for g in groups],
                        session.path("scratch", f"{number}.{system}"), limit, SAFETY_MARGIN * limit, memory,
@@ -499,6 +541,77 @@ def loader_score(package, judging):
     return sum(g.points for g in package.loader[1] if all(t.name in passed for t in g.tests))
 
 
+def scoring_grade(package, judging):
+    """The Kattis scoring package's (verdict, score), as its default grader
+    makes them from the testdata.yaml files."""
+    verdicts = {t.name: j.verdict for t, j in zip(judging.tests, judging.judgements)}
+    return kattis_scoring.grade(package.testdata, {t.name for t in package.tests}, verdicts)
+
+
+def group_verdicts(judging):
+    """Each group's verdict in a judging, by the group's name: that of its
+    first test not accepted, with that test; AC with none where every test
+    judged passes."""
+    found = {}
+    for test, j in zip(judging.tests, judging.judgements):
+        if found.get(test.group, (Verdict.AC, None))[0] is Verdict.AC:
+            found[test.group] = (j.verdict, None if j.verdict is Verdict.AC else test)
+    return found
+
+
+def check_group_verdicts(submission, judging, fail):
+    """Each group's verdict the one submissions.yaml states for it: AC where
+    it permits only AC, else its required verdict; a mark for the row."""
+    got = group_verdicts(judging)
+    wrong = []
+    for key, want in submission.outcomes:
+        group = key.split("/", 1)[1] if key.startswith("secret/") else key
+        if group not in got:
+            continue
+        verdict, test = got[group]
+        if verdict is want:
+            continue
+        wrong.append(key)
+        if want is Verdict.AC:
+            fail(f"{submission.path} fails {key} with {verdict.short} on {test.name}, where {submission.where} "
+                 "permits only AC")
+        elif verdict is Verdict.AC:
+            fail(f"{submission.path} passes {key}, where {submission.where} requires {want.short}")
+        else:
+            fail(f"{submission.path} fails {key} with {verdict.short} on {test.name}, where {submission.where} "
+                 f"permits only AC and {want.short}")
+    return f"groups {' '.join(wrong)} not as declared" if wrong else None
+
+
+def fits_folder(folder, verdict, score, top):
+    """The Kattis scoring package's folder takes a submission so graded:
+    accepted/ the top score, partially_accepted/ an accepted one below it
+    and above 0, a verdict's folder that verdict."""
+    if folder == kattis_scoring.FULL:
+        return verdict is Verdict.AC and same_score(score, top)
+    if folder == kattis_scoring.PARTIAL:
+        return verdict is Verdict.AC and score > SCORE_CLOSENESS and not same_score(score, top)
+    return verdict.value == folder
+
+
+def check_scoring_folder(package, submission, verdict, score, fail):
+    """The Kattis scoring package holds the submission in the one folder its
+    declared score puts it in, and its grading there fits that folder."""
+    want = kattis_scoring.folder(submission)
+    held = package.folders.get(submission.name, ())
+    if held != (want,):
+        where = " and ".join(f"{f}/" for f in held) or "none of its folders"
+        fail(f"the Kattis scoring package holds {submission.path} in {where}, not {want}/ as its declared score "
+             f"{number(submission.cms_score)} puts it")
+        return f"kattis-scoring folder {' '.join(held) or 'none'}"
+    top = kattis_scoring.settings_of(package.testdata, "").high
+    if not fits_folder(want, verdict, score, top):
+        fail(f"{submission.path} gets {verdict.short} scoring {number(score)} on the Kattis scoring package, "
+             f"which its folder {want}/ does not take")
+        return f"kattis-scoring not {want}"
+    return None
+
+
 def same_score(got, declared):
     return abs(got - declared) <= SCORE_CLOSENESS
 
@@ -524,7 +637,7 @@ def disagreement(packages, judgings):
 
 # ---- The table ---------------------------------------------------------------
 
-ROW = "{:<42} {:<4} {:<7} {:<7} {:<11} {:<11} {:<11} {:<14} {:<30} {}"
+ROW = "{:<42} {:<4} {:<7} {:<7} {:<11} {:<11} {:<11} {:<11} {:<14} {:<30} {}"
 
 
 def number(value):
@@ -555,7 +668,7 @@ def judge_row(problem, packages, submission, judgings, compile_failure, fail):
     marks = []
     if compile_failure:
         kattis_verdict = polygon_verdict = Verdict.CE
-        cms_got = polygon_got = loader_got = 0.0
+        cms_got = polygon_got = loader_got = scoring_got = 0.0
         shown, deciding, message, polygon_at, polygon_message = "0 s", "-", compile_failure, "-", compile_failure
         timed = Timing(entry, 0.0, "-", False, False)
     else:
@@ -578,11 +691,16 @@ def judge_row(problem, packages, submission, judgings, compile_failure, fail):
         cms_got = cms_score(packages.cms, judgings["cms"])
         polygon_got = polygon_score(packages.polygon, judgings["polygon"])
         loader_got = loader_score(packages.polygon, judgings["polygon"])
+        scoring_verdict, scoring_got = scoring_grade(packages.scoring, judgings[SCORING])
+        for mark in (check_scoring_folder(packages.scoring, submission, scoring_verdict, scoring_got, fail),
+                     check_group_verdicts(submission, judgings[SCORING], fail)):
+            if mark:
+                marks.append(mark)
         disagreeing = disagreement(packages, judgings)
         if disagreeing is not None:
             marks.append(f"judges disagree on {disagreeing}")
-            fail(f"{entry}: the Kattis validator, the CMS checker and check.cpp disagree on {disagreeing}")
-        for system in ("kattis", "polygon"):
+            fail(f"{entry}: the Kattis validators, the CMS checker and check.cpp disagree on {disagreeing}")
+        for system in ("kattis", SCORING, "polygon"):
             for t, jj in zip(judgings[system].tests, judgings[system].judgements):
                 if jj.verdict is Verdict.JE:
                     fail(f"{entry}: {system}'s judge failed: {t.name} {jj.message}")
@@ -611,11 +729,15 @@ def judge_row(problem, packages, submission, judgings, compile_failure, fail):
     if not same_score(loader_got, declared_cms):
         marks.append(f"cms from polygon not {number(declared_cms)}")
         fail(f"{entry} scores {number(loader_got)} through CMS's Polygon loader, not {number(declared_cms)}")
+    if not same_score(scoring_got, declared_cms):
+        marks.append(f"kattis-scoring not {number(declared_cms)}")
+        fail(f"{entry} scores {number(scoring_got)} on the Kattis scoring package, not {number(declared_cms)}")
     if not same_score(polygon_got, declared_polygon):
         marks.append(f"polygon not {number(declared_polygon)}")
         fail(f"{entry} scores {number(polygon_got)} on Polygon, not {number(declared_polygon)}")
     row = ROW.format(entry, want.short, kattis_verdict.short, polygon_verdict.short,
-                     f"{number(cms_got)} ({number(declared_cms)})", f"{number(polygon_got)} ({number(declared_polygon)})",
+                     f"{number(cms_got)} ({number(declared_cms)})", f"{number(scoring_got)} ({number(declared_cms)})",
+                     f"{number(polygon_got)} ({number(declared_polygon)})",
                      f"{number(loader_got)} ({number(declared_cms)})", shown, deciding, message)
     if marks:
         row += " <- " + ", ".join(marks)
@@ -660,7 +782,8 @@ def check_margins(problem, timings, fail):
 
 
 def check_carried(problem, packages, fail):
-    """The Kattis and the Polygon package carry every submission as it is."""
+    """The Kattis packages and the Polygon package carry every submission as
+    it is (the scoring package in the folder its declared score puts it)."""
     def same(a, b):
         try:
             with open(a, "rb") as x, open(b, "rb") as y:
@@ -671,6 +794,10 @@ def check_carried(problem, packages, fail):
         source = problem.file("submissions", submission.path)
         if not same(source, os.path.join(packages.kattis.submissions, submission.path)):
             fail(f"the Kattis package does not carry {submission.path} as it is")
+        if not same(source, os.path.join(packages.scoring.submissions, kattis_scoring.folder(submission),
+                                         submission.name)):
+            fail(f"the Kattis scoring package does not carry {submission.path} as it is in "
+                 f"{kattis_scoring.folder(submission)}/")
         if not same(source, os.path.join(packages.polygon.submissions, submission.name)):
             fail(f"the Polygon package does not carry {submission.path} as it is")
 
@@ -715,15 +842,16 @@ def check(session, arguments):
                for n in range(len(programs))]
     if sys.stdout.isatty():
         print("\r\033[K", end="")
-    print(ROW.format("submission", "want", "kattis", "polygon", "cms score", "pol. score", "cms (pol.)", "worst time",
-                     "deciding test", "judge's message"))
+    print(ROW.format("submission", "want", "kattis", "polygon", "cms score", "kat. score", "pol. score", "cms (pol.)",
+                     "worst time", "deciding test", "judge's message"))
     timings = []
     for submission, program, judgings in zip(problem.submissions, programs, results):
         failure = program if program.startswith("CE: ") else ""
         timings.append((submission.folder, judge_row(problem, packages, submission, judgings, failure, fail)))
     check_margins(problem, timings, fail)
     if not problems:
-        print(f"{TOOL}: every submission got its folder's verdict and its declared scores, and the margins hold")
+        print(f"{TOOL}: every submission got its folder's verdict, its verdict on each group and its declared "
+              "scores, and the margins hold")
         return 0
     print()
     for line in problems:

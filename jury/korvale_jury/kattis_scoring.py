@@ -96,26 +96,164 @@ def write_package(problem, pass_fail, package):
 
 # ---- reading a package back -------------------------------------------------
 
-def read_points(package):
-    """Each secret group's points as the package's testdata.yaml state
-    them, by group name, in the groups' order."""
-    secret = os.path.join(package, "data", "secret")
-    points = {}
-    for name in sorted(os.listdir(secret)):
-        path = os.path.join(secret, name, "testdata.yaml")
-        if not os.path.isdir(os.path.join(secret, name)):
-            continue
-        if not os.path.isfile(path):
-            raise Refused("no testdata.yaml: the group scores nothing", os.path.join(secret, name))
-        settings = yamlfile.load(path, path)
-        if not isinstance(settings, dict) or settings.get("grader_flags") != "min" \
-                or settings.get("range") != f"0 {settings.get('accept_score')}":
-            raise Refused("is not a group of min aggregation scoring its accept_score", path)
-        points[name] = settings["accept_score"]
-    return points
+import dataclasses
+import math
+
+from . import kattis
+
+# The default grader's words: how a group's verdict and its score are made
+# from its members' (first_error and sum where none is named), and the two
+# flags beside them.
+VERDICT_MODES = ("first_error", "worst_error", "always_accept")
+SCORE_MODES = ("sum", "avg", "min", "max")
+OTHER_FLAGS = ("ignore_sample", "accept_if_any_accepted")
+# worst_error's order of the verdicts, the worst first.
+BADNESS = (Verdict.JE,) + WORST_FIRST
+TESTDATA_KEYS = {"on_reject", "range", "accept_score", "reject_score", "grader_flags", "grading",
+                 "input_validator_flags", "output_validator_flags"}
 
 
-def score(points, passed):
-    """The score of a submission that passes the groups `passed`, as the
-    default grader sums the groups' minima."""
-    return float(sum(p for name, p in points.items() if name in passed))
+@dataclasses.dataclass(frozen=True)
+class Settings:
+    """One testdata.yaml as the default grader reads it."""
+    on_reject: str = "break"          # "break": a group stops at its first rejected member; "continue"
+    low: float = -math.inf            # range: the scores the group may have
+    high: float = math.inf
+    accept_score: float = 1.0         # a test's score where it passes, and where not
+    reject_score: float = 0.0
+    flags: frozenset = frozenset()    # grader_flags
+
+
+def _number(value, what, path):
+    if isinstance(value, bool) or not isinstance(value, (int, float)):
+        raise Refused(f"{what} is not a number", path)
+    return float(value)
+
+
+def read_settings(path):
+    """The Settings of one testdata.yaml; a key or flag the default grader
+    does not know, or a custom grader, is refused: the check could not
+    score as Kattis does."""
+    data = yamlfile.load(path, path)
+    if data is None:
+        return Settings()
+    if not isinstance(data, dict):
+        raise Refused("is not a mapping", path)
+    unknown = sorted(set(data) - TESTDATA_KEYS)
+    if unknown:
+        raise Refused(f"has the key '{unknown[0]}', which the legacy format does not know", path)
+    if data.get("grading", "default") != "default":
+        raise Refused("names a custom grader, which jury/check cannot score", path)
+    on_reject = data.get("on_reject", "break")
+    if on_reject not in ("break", "continue"):
+        raise Refused(f"on_reject is {on_reject!r}, not break or continue", path)
+    bounds = str(data.get("range", "-inf +inf")).split()
+    try:
+        low, high = (float(b) for b in bounds) if len(bounds) == 2 else (None, None)
+    except ValueError:
+        low = high = None
+    if low is None or low > high:
+        raise Refused(f"range is {data.get('range')!r}, not two numbers, the lower first", path)
+    flags = str(data.get("grader_flags", "") or "").split()
+    for flag in flags:
+        if flag not in VERDICT_MODES + SCORE_MODES + OTHER_FLAGS:
+            raise Refused(f"grader_flags has {flag}, which the default grader does not know", path)
+    return Settings(on_reject, low, high, _number(data.get("accept_score", 1), "accept_score", path),
+                    _number(data.get("reject_score", 0), "reject_score", path), frozenset(flags))
+
+
+def settings_of(testdata, folder):
+    """The settings a folder of data/ ("" for data/ itself, "secret/GROUP")
+    is graded by: its own testdata.yaml's, else its nearest ancestor's,
+    else the defaults."""
+    while folder not in testdata:
+        if folder == "":
+            return Settings()
+        folder = folder.rpartition("/")[0]
+    return testdata[folder]
+
+
+def _combine(settings, results):
+    """A group's (verdict, score) from its members' results, in order."""
+    verdicts = [v for v, _ in results]
+    errors = [v for v in verdicts if v is not Verdict.AC]
+    if "always_accept" in settings.flags or not errors or \
+            ("accept_if_any_accepted" in settings.flags and Verdict.AC in verdicts):
+        verdict = Verdict.AC
+    elif "worst_error" in settings.flags:
+        verdict = min(errors, key=lambda v: BADNESS.index(v) if v in BADNESS else len(BADNESS))
+    else:
+        verdict = errors[0]
+    scores = [s for _, s in results]
+    mode = next((m for m in SCORE_MODES if m in settings.flags), "sum")
+    if not scores:
+        score = 0.0
+    elif mode == "sum":
+        score = float(sum(scores))
+    elif mode == "avg":
+        score = sum(scores) / len(scores)
+    else:
+        score = float(min(scores) if mode == "min" else max(scores))
+    if not settings.low <= score <= settings.high:
+        # The default grader's judge error: a score outside its range.
+        return Verdict.JE, score
+    return verdict, score
+
+
+def grade(testdata, paths, verdicts, folder=""):
+    """The default grader's (verdict, score) of the folder `folder` of
+    data/ ("" for the whole), from the test paths of the package ("sample/x",
+    "secret/GROUP/x") and `verdicts`, each judged test's Verdict by its path.
+    Each folder's members (its tests and its folders) are taken in the order
+    of their names; a folder that breaks on a reject stops at the first
+    member rejected; a test never judged is a judge error."""
+    prefix = folder + "/" if folder else ""
+    members = sorted({p[len(prefix):].split("/", 1)[0] for p in paths if p.startswith(prefix)})
+    settings = settings_of(testdata, folder)
+    results = []
+    for member in members:
+        path = prefix + member
+        if path in paths:
+            verdict = verdicts.get(path, Verdict.JE)
+            result = (verdict, settings.accept_score if verdict is Verdict.AC else settings.reject_score)
+        else:
+            result = grade(testdata, paths, verdicts, path)
+        if not (folder == "" and member == "sample" and "ignore_sample" in settings.flags):
+            results.append(result)
+        if result[0] is not Verdict.AC and settings.on_reject == "break":
+            break
+    return _combine(settings, results)
+
+
+def read(package_dir):
+    """The Kattis scoring package at `package_dir`: the tests as kattis.read
+    reads them, each group's points what it scores with every test passed,
+    its testdata.yaml files by folder, and where it holds each submission."""
+    found = kattis.read(package_dir)
+    faults = list(found.faults)
+    legacy = yamlfile.load(os.path.join(package_dir, "problem.yaml"), os.path.join(package_dir, "problem.yaml"))
+    if not isinstance(legacy, dict) or legacy.get("type") != "scoring":
+        faults.append("the Kattis scoring package's problem.yaml does not say type: scoring")
+    data = os.path.join(package_dir, "data")
+    testdata = {}
+    for folder, _, names in os.walk(data):
+        if "testdata.yaml" in names:
+            relative = os.path.relpath(folder, data).replace(os.sep, "/")
+            testdata["" if relative == "." else relative] = read_settings(os.path.join(folder, "testdata.yaml"))
+    paths = {t.name.replace(os.sep, "/") for t in found.tests}
+    groups = []
+    for group in found.groups:
+        # kattis.read names a group by its folder under secret/, and the
+        # tests in secret/ itself "secret".
+        folder = group.name if group.name in ("sample", "secret") else f"secret/{group.name}"
+        mine = {p for p in paths if p.startswith(folder + "/")}
+        groups.append(dataclasses.replace(group, points=grade(testdata, mine, dict.fromkeys(mine, Verdict.AC),
+                                                              folder)[1]))
+    submissions = os.path.join(package_dir, "submissions")
+    folders = {}
+    for folder in sorted(os.listdir(submissions)) if os.path.isdir(submissions) else ():
+        if os.path.isdir(os.path.join(submissions, folder)):
+            for name in sorted(os.listdir(os.path.join(submissions, folder))):
+                folders.setdefault(name, []).append(folder)
+    return dataclasses.replace(found, system="kattis-scoring", groups=tuple(groups), faults=tuple(faults),
+                               testdata=testdata, folders={n: tuple(f) for n, f in folders.items()})

@@ -1,5 +1,5 @@
 """What a judging system's package says, read back from its folder by the
-reading half of kattis.py, cms.py or polygon.py: its tests in the order the
+reading half of kattis.py, kattis_scoring.py, cms.py or polygon.py: its tests in the order the
 system runs them, its groups with their points, its limits and the files
 its judging uses. Plain data, compared with the problem by jury/check."""
 
@@ -26,10 +26,10 @@ class Group:
 
 @dataclasses.dataclass(frozen=True)
 class Package:
-    system: str                      # "kattis", "cms" or "polygon"
+    system: str                      # "kattis", "kattis-scoring", "cms" or "polygon"
     path: str
     tests: tuple                     # of Test, in the order the system runs them
-    groups: tuple                    # of Group; Kattis: its data folders, no points
+    groups: tuple                    # of Group; Kattis: its data folders, no points (the scoring package: with them)
     time_limit: Optional[float]      # seconds, None where the package states none
     memory_mib: Optional[float]
     files: Optional[tuple]           # (input file, output file) a program opens, or None: standard streams
@@ -41,3 +41,5 @@ class Package:
     submissions: str = ""            # the folder of its submissions (Polygon: solutions/)
     tags: dict = dataclasses.field(default_factory=dict)   # Polygon: solution file name -> tag
     loader: Optional[tuple] = None   # Polygon: CMS's loader's (score type, groups) from files/cms_conf.py
+    testdata: dict = dataclasses.field(default_factory=dict)   # Kattis scoring: data/'s folder -> its Settings
+    folders: dict = dataclasses.field(default_factory=dict)    # Kattis scoring: submission file name -> its folders

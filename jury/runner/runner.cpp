@@ -1,7 +1,7 @@
 // jury_runner: runs one submission on a package's tests as one judging
 // system runs it, for jury/check:
 //   jury_runner <system> <tests> <scratch> <limit> <margin> <memory MiB> <judge> <program>
-// <system> is kattis, cms or polygon, with ":<input file>:<output file>"
+// <system> is kattis, kattis-scoring, cms or polygon, with ":<input file>:<output file>"
 // after it where the system's task names the files a program reads and
 // writes instead of its standard streams (CMS's Batch type does not
 // redirect them then: the program gets the input as that file in its
@@ -15,14 +15,15 @@
 // A run that ends normally within the limit is judged by <judge> as that
 // system calls it, in its own folder with copies of the files by these names:
 //   kattis   judge input answer feedback < output; 42 accepted, 43 rejected
+//            (kattis-scoring too)
 //   cms      judge input answer output; the score, 0.0 to 1.0, on standard output
 //   polygon  judge input output answer; 0 accepted, 1 wrong, 2 malformed (testlib)
 //
 // Kattis judging stops at the first test that is not accepted, except that a
 // run over the limit but within <margin> seconds goes on to the next test: a
 // slow program is judged by whether some test takes it past the margin, and
-// its runs are capped a second past the margin. The scoring systems judge
-// every group, and skip only the rest of a group after a test it fails,
+// its runs are capped a second past the margin. The scoring systems (CMS,
+// Polygon and the Kattis scoring package) judge every group, and skip only the rest of a group after a test it fails,
 // which leaves the group's least outcome as it is; their runs are capped a
 // second past the limit.
 //
@@ -128,7 +129,7 @@ Run RunProgram(const char* const argv[], const char* input, const char* output, 
 
 // ---- Judging -----------------------------------------------------------------
 
-enum class System { kKattis, kCms, kPolygon };
+enum class System { kKattis, kKattisScoring, kCms, kPolygon };
 
 constexpr size_t kMessageRoom = 160;
 constexpr size_t kPathRoom = 4096;
@@ -282,7 +283,7 @@ Run RunJudge(const Test& test, const char* const argv[], const char* input, cons
   CopyFile(test.answer, path);
   JoinPath(path, judge_dir, kJudgeOutput);
   CopyFile(output_path, path);
-  if (judging_system == System::kKattis) {
+  if (judging_system == System::kKattis || judging_system == System::kKattisScoring) {
     JoinPath(path, judge_dir, kFeedbackDir);
     if (mkdir(path, 0755) != 0) Fail("cannot make the directory", path);
   }
@@ -389,6 +390,7 @@ Judgement JudgeOne(const Test& test) {
   }
   switch (judging_system) {
     case System::kKattis:
+    case System::kKattisScoring:
       JudgeKattis(test, j);
       break;
     case System::kCms:
@@ -436,6 +438,8 @@ void ParseSystem(char* text) {
   if (files != nullptr) *files++ = '\0';
   if (std::strcmp(text, "kattis") == 0) {
     judging_system = System::kKattis;
+  } else if (std::strcmp(text, "kattis-scoring") == 0) {
+    judging_system = System::kKattisScoring;
   } else if (std::strcmp(text, "cms") == 0) {
     judging_system = System::kCms;
   } else if (std::strcmp(text, "polygon") == 0) {
@@ -473,15 +477,15 @@ int main(int argc, char** argv) {
   const double memory_mib = ParsePositive(argv[6], "not a number of MiB");
   CopyPath(judge_path, argv[7]);
   CopyPath(program_path, argv[8]);
-  const bool kattis = judging_system == System::kKattis;
+  const bool pass_fail = judging_system == System::kKattis;
 
   // Stopped by CPU time when the whole tree took more than the margin
-  // (Kattis) or the limit, whole seconds; a single process the sandbox ends
+  // (Kattis pass-fail) or the limit, whole seconds; a single process the sandbox ends
   // a whole second past that, so that a run stopped at the cap is past it
   // beyond doubt. The wall-clock cap only ends a program that waits; it
   // leaves room for a machine so loaded that a run gets a tenth of a
   // processor, which must still reach the CPU cap.
-  const double cpu_stop = std::ceil(kattis ? margin : time_limit);
+  const double cpu_stop = std::ceil(pass_fail ? margin : time_limit);
   program_limits = sandbox::Limits{cpu_stop, 10.0 * (cpu_stop + 1), static_cast<uint64_t>(memory_mib * 1048576.0),
                                    kOutputLimit};
 
@@ -504,14 +508,14 @@ int main(int argc, char** argv) {
     const Test test{fields[0], fields[1], fields[2], fields[3]};
     any = true;
     // The group's least outcome is already 0.
-    if (!kattis && std::strcmp(test.group, failed_group) == 0) continue;
+    if (!pass_fail && std::strcmp(test.group, failed_group) == 0) continue;
     const Judgement j = JudgeOne(test);
     if (std::printf("%s\t%s\t%s\t%.6g\t%.3f\t%d\t%s\n", test.group, test.name, VerdictName(j.verdict), j.score, j.cpu,
                     j.capped ? 1 : 0, j.message) < 0) {
       Fail("cannot write the judgement", std::strerror(errno));
     }
     if (j.verdict == Verdict::kAccepted) continue;
-    if (!kattis) {
+    if (!pass_fail) {
       if (j.score == 0.0) {
         const size_t length = std::strlen(test.group);
         if (length >= sizeof failed_group) Fail("a group's name is too long", test.group);
