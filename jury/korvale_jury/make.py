@@ -33,11 +33,13 @@ def said(data, limit=200):
     return text[:limit] + ("..." if len(text) > limit else "")
 
 
-def parallel(function, items):
+def parallel(function, items, stop=None):
     """function(item) for every item, side by side, the results in the
     items' order. The first exception (a refusal, or a signal's in the main
-    thread) stops every program running and every job not started, and is
-    raised."""
+    thread) stops every program running (through `stop`, the sandbox's
+    stop_all unless given) before the pool waits for its jobs, so that the
+    jobs waiting on those programs end at once and none starts another; then
+    it is raised."""
     pool = concurrent.futures.ThreadPoolExecutor(jobs())
     try:
         futures = [pool.submit(function, item) for item in items]
@@ -47,7 +49,7 @@ def parallel(function, items):
                 raise future.exception()
         return [future.result() for future in futures]
     except BaseException:
-        sandbox.stop_all()
+        (stop or sandbox.stop_all)()
         raise
     finally:
         pool.shutdown(wait=True, cancel_futures=True)

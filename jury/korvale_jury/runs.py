@@ -4,7 +4,6 @@ the whole of it before the folder goes, the judges' C++ compile, and the
 jury_runner program (jury/runner/) that runs a submission on a package's
 tests as a judging system runs it."""
 
-import concurrent.futures
 import dataclasses
 import os
 import shutil
@@ -130,20 +129,9 @@ class Session:
             self._reap(child)
 
     def parallel(self, function, items):
-        """function(item) for every item, as many at once as make.jobs(), the
-        results in the items' order. A Stopped in the main thread stops the
-        children before the pool waits for its jobs (make.parallel's order
-        is the other way round, for the sandbox's programs), so that the
-        jobs waiting on them end at once and no job starts another."""
-        pool = concurrent.futures.ThreadPoolExecutor(make.jobs())
-        try:
-            futures = [pool.submit(function, item) for item in items]
-            return [future.result() for future in futures]
-        except BaseException:
-            self.stop()
-            raise
-        finally:
-            pool.shutdown(wait=True, cancel_futures=True)
+        """function(item) for every item, as make.parallel runs them, a stop
+        ending this run's children."""
+        return make.parallel(function, items, stop=self.stop)
 
 
 def compile_cxx(session, sources, program, flags=None):
