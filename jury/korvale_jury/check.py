@@ -21,10 +21,11 @@ offline, with the project's own code only (jury/check is its command):
     test all judged;
   - the time margins: verifyproblem's rule, with its defaults, sets the
     limit to 5 times the slowest accepted run (time_multiplier) and runs
-    every submission with twice the limit (time_safety_margin). So every
-    accepted run takes at most a fifth of the limit, and every
-    time_limit_exceeded submission more than twice it on some test; a run
-    stopped at a cap is over it, whatever the CPU time it had used.
+    every submission with twice the limit (time_safety_margin). The jury
+    asks a margin wider than the second so that a judge twice as fast still
+    sees it: every accepted run takes at most a fifth of the limit, and
+    every time_limit_exceeded submission more than 3 times it on some test;
+    a run stopped at a cap is over it, whatever the CPU time it had used.
 Exits 0 when everything holds, 1 when something does not (each fault a
 line after the table), 2 when it cannot check."""
 
@@ -45,7 +46,8 @@ from .verdict import Verdict
 TOOL = "jury/check"
 ROOT = os.path.dirname(runs.JURY)
 TIME_MULTIPLIER = 5
-SAFETY_MARGIN = 2
+# verifyproblem's time_safety_margin is 2; the jury's margin is wider.
+SAFETY_MARGIN = 3
 # Scores are compared to this closeness: far below the least share of a
 # point any scoring gives, far above a float's rounding.
 SCORE_CLOSENESS = 1e-6
@@ -723,18 +725,15 @@ def judge_row(problem, packages, submission, judgings, compile_failure, fail):
             fail(f"{entry} got {polygon_verdict.short} on Polygon (on {polygon_at}: {polygon_message}), "
                  f"not its tag's {tag}")
     declared_cms, declared_polygon = submission.cms_score, submission.polygon_score
-    if not same_score(cms_got, declared_cms):
-        marks.append(f"cms not {number(declared_cms)}")
-        fail(f"{entry} scores {number(cms_got)} on CMS, not {number(declared_cms)}")
-    if not same_score(loader_got, declared_cms):
-        marks.append(f"cms from polygon not {number(declared_cms)}")
-        fail(f"{entry} scores {number(loader_got)} through CMS's Polygon loader, not {number(declared_cms)}")
-    if not same_score(scoring_got, declared_cms):
-        marks.append(f"kattis-scoring not {number(declared_cms)}")
-        fail(f"{entry} scores {number(scoring_got)} on the Kattis scoring package, not {number(declared_cms)}")
-    if not same_score(polygon_got, declared_polygon):
-        marks.append(f"polygon not {number(declared_polygon)}")
-        fail(f"{entry} scores {number(polygon_got)} on Polygon, not {number(declared_polygon)}")
+    for got, declared, system, where in ((cms_got, declared_cms, "cms", "on CMS"),
+                                         (loader_got, declared_cms, "cms from polygon",
+                                          "through CMS's Polygon loader"),
+                                         (scoring_got, declared_cms, "kattis-scoring",
+                                          "on the Kattis scoring package"),
+                                         (polygon_got, declared_polygon, "polygon", "on Polygon")):
+        if not same_score(got, declared):
+            marks.append(f"{system} not {number(declared)}")
+            fail(f"{entry} scores {number(got)} {where}, not {number(declared)}")
     row = ROW.format(entry, want.short, kattis_verdict.short, polygon_verdict.short,
                      f"{number(cms_got)} ({number(declared_cms)})", f"{number(scoring_got)} ({number(declared_cms)})",
                      f"{number(polygon_got)} ({number(declared_polygon)})",
@@ -756,7 +755,7 @@ def check_margins(problem, timings, fail):
     limit = problem.limits.time_seconds
     bound, margin = limit / TIME_MULTIPLIER, limit * SAFETY_MARGIN
     print()
-    print(f"time limit {limit:g} s of CPU time; verifyproblem's rule: every accepted run at most 1/{TIME_MULTIPLIER} "
+    print(f"time limit {limit:g} s of CPU time; the margins: every accepted run at most 1/{TIME_MULTIPLIER} "
           f"of it ({bound:g} s), every time_limit_exceeded submission over {SAFETY_MARGIN} times it ({margin:g} s) "
           "on some test; a run stopped at a cap is over it")
     accepted = [t for folder, t in timings if folder == "accepted"]
