@@ -22,6 +22,12 @@ def judge_cxx_flags():
     return done.stdout.split()
 
 
+def cxx():
+    """The compiler every compile of the tools uses: the one CXX names, g++
+    if none."""
+    return os.environ.get("CXX") or "g++"
+
+
 def judge_recipe(recipe, source):
     """The one-file form of `source` that the recipe `recipe` of
     jury/judge.sh makes (polygon_check, polygon_validator): the recipes
@@ -48,7 +54,7 @@ class Compiler:
     def __init__(self, folder, flags=None):
         self.folder = folder
         self.flags = judge_cxx_flags() if flags is None else flags
-        self.cxx = os.environ.get("CXX") or "g++"
+        self.cxx = cxx()
         self._done = {}
         self._lock = threading.Lock()
         self._locks = {}

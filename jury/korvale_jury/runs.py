@@ -13,7 +13,7 @@ import sys
 import tempfile
 import threading
 
-from . import compile, make
+from . import compile, make, sandbox
 from .verdict import Verdict
 
 JURY = os.path.dirname(os.path.dirname(os.path.realpath(__file__)))
@@ -144,7 +144,7 @@ def compile_cxx(session, sources, program, flags=None):
             files += sorted(os.path.join(source, f) for f in os.listdir(source) if f.endswith(".cpp"))
         else:
             files.append(source)
-    compiler = os.environ.get("CXX") or "g++"
+    compiler = compile.cxx()
     done = session.run([compiler, *(compile.judge_cxx_flags() if flags is None else flags), "-o", program, *files])
     if done.returncode == 0:
         return None
@@ -173,7 +173,7 @@ class Runner:
         self.program = session.path("jury_runner")
         folder = os.path.join(JURY, "runner")
         failed = compile_cxx(session, [os.path.join(folder, "runner.cpp"), os.path.join(folder, "sandbox.cpp")],
-                             self.program, flags=["-O2", "-std=c++17"])
+                             self.program, flags=sandbox.TOOL_FLAGS)
         if failed is not None:
             raise RuntimeError(f"the runner does not compile: {failed}")
 

@@ -37,10 +37,14 @@ import tempfile
 import threading
 from typing import Optional
 
+from . import compile
 from .errors import Refused
 
 JURY = os.path.dirname(os.path.dirname(os.path.realpath(__file__)))
 SOURCES = ("sandbox_main.cpp", "sandbox.cpp")
+# How the jury's own programs of jury/runner/ are built: not as a judge
+# builds a submission (they are not static, and run here only).
+TOOL_FLAGS = ("-O2", "-std=c++17")
 STDIN, STDOUT, STDERR, BOX = "stdin", "stdout", "stderr", "box"
 # How long past its own wall-clock limit jury_sandbox may take to report,
 # ending the program's tree, before it is taken as hung.
@@ -90,23 +94,11 @@ _program = None
 
 def tool(name, sources, folder):
     """The jury's program `name` compiled from `sources` (files of
-    jury/runner/) into `folder` with the compiler CXX names (g++ if none);
+    jury/runner/) into `folder`, as the tools compile, with its own flags;
     its path."""
-    binary = os.path.join(folder, name)
-    compiler = os.environ.get("CXX") or "g++"
-    command = [compiler, "-O2", "-std=c++17", "-o", binary,
-               *(os.path.join(JURY, "runner", source) for source in sources)]
-    try:
-        # The compiler's own temporary files in `folder` too, which a stop
-        # removes.
-        done = subprocess.run(command, capture_output=True, text=True, errors="replace", timeout=300,
-                              env=dict(os.environ, TMPDIR=folder))
-    except (OSError, subprocess.TimeoutExpired) as error:
-        raise Refused(f"cannot be compiled: {error}", f"jury/runner/{sources[0]}") from None
-    if done.returncode != 0:
-        lines = [line for line in done.stderr.splitlines() if "error" in line] or [done.stderr.strip()]
-        raise Refused(f"does not compile: {lines[0][:300]}", f"jury/runner/{sources[0]}")
-    return binary
+    compiler = compile.Compiler(folder, flags=TOOL_FLAGS)
+    return compiler.compile([os.path.join(JURY, "runner", source) for source in sources], name,
+                            shown=f"jury/runner/{sources[0]}")
 
 
 def prepare(folder):
